@@ -1,0 +1,43 @@
+#pragma once
+// The game's lifecycle around the frame loop: start-up, the frames, application events, quit.
+#include <memory>
+
+#include "options.h"
+#include "platform/automation/harness.h"
+#include "platform/content/content.h"
+#include "platform/input/input.h"
+#include "platform/scene/scene.h"
+#include "platform/store/settings_store.h"
+
+namespace tw {
+
+class GameApp final : public HarnessHost {
+public:
+    explicit GameApp(Options options);
+    ~GameApp() override;
+
+    int Run();  // the exit status
+
+    // HarnessHost
+    void AdvanceFrame() override;
+    float FrameSeconds() const override { return kHeadlessFrame; }
+    Scene& scene() override { return *scene_; }
+    void AppEvent(std::string_view event) override;
+    void Quit() override;
+
+private:
+    static constexpr float kHeadlessFrame = 1.0f / 60.0f;
+    int StartUp();
+    int RunFrames(int frames);
+    int RunScript();
+
+    Options options_;
+    std::filesystem::path dataDir_;
+    std::unique_ptr<SettingsStore> store_;
+    std::unique_ptr<Content> content_;
+    std::unique_ptr<Scene> scene_;
+    InputSystem input_;
+    bool quitDone_ = false;
+};
+
+}  // namespace tw

@@ -1,0 +1,43 @@
+#include "options.h"
+
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+
+namespace tw {
+
+std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
+    CLI::App cli{"Tumblewick: tap and hold to jump."};
+    cli.set_help_flag("-h,--help", "Show this help and exit");
+    o.contentDir = TW_DEFAULT_DATA_DIR;
+    cli.add_flag("--headless", o.headless, "Run without a window (the null renderer, fixed 1/60 s frames)");
+    cli.add_option("--data-dir", o.dataDir, "Folder for saves, logs and reports (default $XDG_DATA_HOME/tumblewick)");
+    cli.add_option("--content", o.contentDir, "The data folder to load content and text tables from")
+        ->check(CLI::ExistingDirectory);
+    cli.add_option("--scene", o.scene, "Scene to load from content/scenes/NAME.json")
+        ->check([](const std::string& v) -> std::string {
+            if (v.empty() || v.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-") !=
+                                 std::string::npos)
+                return "a scene name is letters, digits, '_' and '-' only";
+            return {};
+        });
+    cli.add_option("--seed", o.seed, "Seed of the shared random generator (random otherwise)");
+    cli.add_option("--frames", o.frames, "Frames to run headless, then quit")->check(CLI::Range(0, 100'000'000));
+    cli.add_option("--script", o.script, "Automation commands, one JSON object per line, from FILE or - (stdin)");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        std::cout << cli.help();
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "tumblewick: " << e.what() << "\n\n" << cli.help();
+        return 2;
+    }
+    if (!o.script.empty() && o.frames) {
+        std::cerr << "tumblewick: --frames and --script do not go together (a script advances the game itself)\n";
+        return 2;
+    }
+    return std::nullopt;
+}
+
+}  // namespace tw

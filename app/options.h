@@ -1,0 +1,23 @@
+#pragma once
+// The command line.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace tw {
+
+struct Options {
+    bool headless = false;
+    std::string dataDir;      // empty: the default data folder
+    std::string contentDir;   // the data/ folder holding content/ and the text tables
+    std::string scene = "game";
+    std::optional<uint64_t> seed;
+    std::optional<int> frames;
+    std::string script;       // a file, or "-" for standard input
+};
+
+// Parses argv. Returns an exit status to leave with (0 after --help, 2 for bad arguments), or
+// nothing to go on.
+std::optional<int> ParseOptions(int argc, char** argv, Options& out);
+
+}  // namespace tw

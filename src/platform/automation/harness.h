@@ -1,0 +1,61 @@
+#pragma once
+// The scripted harness: one JSON command per line in, one JSON answer per line out. The game
+// advances only inside wait, tap and hold, so a run with a fixed seed is repeatable.
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace tw {
+
+class Scene;
+
+// What the harness drives; the app provides it.
+class HarnessHost {
+public:
+    virtual ~HarnessHost() = default;
+    virtual void AdvanceFrame() = 0;
+    virtual float FrameSeconds() const = 0;  // game time one frame advances
+    virtual Scene& scene() = 0;
+    virtual void AppEvent(std::string_view event) = 0;  // "pause", "resume", "focus_lost", "focus_gained"
+    virtual void Quit() = 0;                            // the quit event: saves, then the run ends
+};
+
+// Answers keep their keys in the order written, so "ok" comes first.
+class Harness {
+public:
+    // A command another layer adds (click, screenshot, analytics, autoplay, ...). It fills the
+    // answer and returns true, or returns false with an error message.
+    using Command = std::function<bool(const nlohmann::ordered_json& cmd, nlohmann::ordered_json& answer, std::string& error)>;
+    // A part of the "state" answer, added by the subsystem that owns it.
+    using StateProvider = std::function<void(nlohmann::ordered_json& state)>;
+
+    explicit Harness(HarnessHost& host);
+
+    static void AddCommand(std::string name, Command command);
+    static void AddStateProvider(std::string name, StateProvider provider);
+    static void ClearExtensions();
+
+    nlohmann::ordered_json Handle(std::string_view line, int lineNumber);
+    // Runs until the input ends or a quit; returns the exit status.
+    int Run(std::istream& in, std::ostream& out);
+    bool quitRequested() const { return quit_; }
+
+private:
+    bool Dispatch(const std::string& name, const nlohmann::ordered_json& cmd, nlohmann::ordered_json& answer, std::string& error);
+    void Advance(int frames);
+    int FramesFor(const nlohmann::ordered_json& cmd, const char* secondsKey, int defaultFrames, std::string& error) const;
+    nlohmann::ordered_json State();
+    bool Find(const nlohmann::ordered_json& cmd, nlohmann::ordered_json& answer, std::string& error);
+    bool Prefs(const nlohmann::ordered_json& cmd, nlohmann::ordered_json& answer, std::string& error);
+    bool Touch(const std::string& name, const nlohmann::ordered_json& cmd, nlohmann::ordered_json& answer, std::string& error);
+
+    HarnessHost& host_;
+    uint64_t logCursor_ = 0;
+    bool quit_ = false;
+};
+
+}  // namespace tw

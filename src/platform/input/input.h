@@ -1,0 +1,55 @@
+#pragma once
+// Touches and the back key, as the game reads them. Sources (the SDL window, the harness's
+// script) feed events in; BeginFrame turns them into this frame's state, one step per frame.
+#include <vector>
+
+#include "platform/base/vector.h"
+
+namespace tw {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    Vector2 position;       // screen pixels, origin bottom-left
+    Vector2 deltaPosition;  // since the last frame
+    TouchPhase phase = TouchPhase::Began;
+};
+
+class Input {
+public:
+    static int touchCount();
+    static Touch GetTouch(int index);  // a default touch when out of range
+    static bool backKeyDown();         // the back key went down this frame
+
+    // Sources. Events queue up and take effect at the next BeginFrame; a touch changes phase at
+    // most once per frame, so a press and release given together still span two frames.
+    static void Press(int fingerId, Vector2 position);
+    static void Move(int fingerId, Vector2 position);
+    static void Release(int fingerId, bool canceled = false);
+    static void PressBack();
+    static bool IsDown(int fingerId);  // pressed (queued or applied) and not released
+
+    static void BeginFrame();
+    static void Reset();
+};
+
+// The screen the game is drawn on, in pixels.
+struct Screen {
+    static inline int width = 540;
+    static inline int height = 960;
+    static inline float dpi = 160.0f;
+    static Vector2 center() { return {width * 0.5f, height * 0.5f}; }
+};
+
+}  // namespace tw
+
+#include "platform/scene/scene.h"
+
+namespace tw {
+// Applies the queued input at the start of each frame.
+class InputSystem final : public SceneSystem {
+public:
+    void BeginFrame() override { Input::BeginFrame(); }
+};
+}  // namespace tw

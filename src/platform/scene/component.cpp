@@ -1,0 +1,69 @@
+#include "platform/scene/component.h"
+
+#include <algorithm>
+
+#include "platform/base/log.h"
+#include "platform/scene/scene.h"
+
+namespace tw {
+
+Component::~Component() = default;
+
+Transform* Component::transform() const { return gameObject_->transform(); }
+const std::string& Component::name() const { return gameObject_->name(); }
+const std::string& Component::tag() const { return gameObject_->tag(); }
+bool Component::CompareTag(std::string_view t) const { return gameObject_->CompareTag(t); }
+bool Component::isActiveAndEnabled() const { return live_; }
+
+void Behaviour::SetEnabled(bool value) {
+    if (enabled_ == value) return;
+    enabled_ = value;
+    GameObject* g = gameObject();
+    if (!g || !g->activeInHierarchy() || !g->scene()) return;
+    if (value) g->scene()->MakeLive(this);
+    else g->scene()->MakeDead(this);
+}
+
+void Behaviour::Fields(FieldVisitor& v) { v("enabled", enabled_); }
+
+SequenceHandle Behaviour::StartCoroutine(Sequence sequence) {
+    if (!isActiveAndEnabled()) {
+        Debug::LogWarning("Timed sequence not started: '" + name() + "' (" + type().name +
+                          ") is inactive or disabled");
+        return {};
+    }
+    return gameObject()->scene()->sequences().Start(this, std::move(sequence));
+}
+
+void Behaviour::StopCoroutine(SequenceHandle handle) {
+    if (gameObject() && gameObject()->scene()) gameObject()->scene()->sequences().Stop(handle);
+}
+
+void Behaviour::StopAllCoroutines() {
+    if (gameObject() && gameObject()->scene()) gameObject()->scene()->sequences().StopAll(this);
+}
+
+ComponentRegistry& ComponentRegistry::Get() {
+    static ComponentRegistry r;
+    return r;
+}
+
+ComponentType& ComponentRegistry::Add(ComponentType& type, std::string_view name) {
+    type.name = std::string(name);
+    byName_[type.name] = &type;
+    return type;
+}
+
+const ComponentType* ComponentRegistry::Find(std::string_view name) const {
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second;
+}
+
+std::vector<std::string> ComponentRegistry::Names() const {
+    std::vector<std::string> out;
+    for (const auto& [n, t] : byName_) out.push_back(n);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace tw

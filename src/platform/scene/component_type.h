@@ -1,0 +1,51 @@
+#pragma once
+// What the engine knows about a component class: its content name, how to make one, which
+// per-frame callbacks it overrides (so only those are called), and its content operations.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <map>
+#include <vector>
+
+namespace tw {
+
+class Component;
+class MethodTable;
+
+enum CallbackFlags : unsigned {
+    kCallsFixedUpdate = 1u << 0,
+    kCallsUpdate = 1u << 1,
+    kCallsLateUpdate = 1u << 2,
+};
+
+struct ComponentType {
+    std::string name;                                   // the name content uses in "type"
+    std::function<std::unique_ptr<Component>()> make;   // empty for abstract classes
+    std::function<bool(const Component*)> isA;          // true for this class and subclasses
+    unsigned callbacks = 0;
+    const MethodTable* methods = nullptr;               // operations content and the harness may call
+    bool disallowMultiple = false;
+
+    template <class T>
+    static ComponentType& Of();                          // defined in component.h
+};
+
+// Component classes by content name. Registration is explicit (see the game's registry), so
+// nothing depends on static initialisers surviving the link.
+class ComponentRegistry {
+public:
+    static ComponentRegistry& Get();
+
+    template <class T>
+    ComponentType& Register(std::string_view name);
+    const ComponentType* Find(std::string_view name) const;
+    std::vector<std::string> Names() const;
+
+private:
+    ComponentType& Add(ComponentType& type, std::string_view name);
+    std::map<std::string, ComponentType*, std::less<>> byName_;
+};
+
+}  // namespace tw

@@ -1,0 +1,213 @@
+#include "platform/scene/sequence.h"
+
+#include <algorithm>
+#include <exception>
+#include <vector>
+
+#include "platform/base/log.h"
+#include "platform/scene/component.h"
+#include "platform/scene/time.h"
+
+namespace tw {
+
+enum class WaitKind { None, NextFrame, Seconds, RealSeconds, Until, EndOfFrame };
+
+struct SequenceScheduler::Task {
+    uint64_t id = 0;
+    Component* host = nullptr;
+    Sequence::Handle root;
+    std::coroutine_handle<> current;  // innermost frame: what resumes next
+    WaitKind wait = WaitKind::None;
+    double until = 0;
+    std::function<bool()> predicate;
+    int lastFrame = -1;
+    bool running = false;
+    bool finished = false;
+};
+
+namespace {
+// Tasks being resumed, innermost last (a sequence may start another, which runs at once).
+std::vector<SequenceScheduler::Task*>& Running() {
+    static std::vector<SequenceScheduler::Task*> stack;
+    return stack;
+}
+SequenceScheduler::Task* Current() { return Running().empty() ? nullptr : Running().back(); }
+
+void SetWait(WaitKind kind, double until = 0, std::function<bool()> pred = {}) {
+    if (auto* t = Current()) {
+        t->wait = kind;
+        t->until = until;
+        t->predicate = std::move(pred);
+    }
+}
+}  // namespace
+
+void Sequence::promise_type::unhandled_exception() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        Debug::LogError(std::string("Timed sequence stopped by an exception: ") + e.what());
+    } catch (...) {
+        Debug::LogError("Timed sequence stopped by an unknown exception");
+    }
+}
+
+std::coroutine_handle<> Sequence::FinalAwaiter::await_suspend(Handle h) noexcept {
+    if (auto outer = h.promise().continuation) {
+        if (auto* t = Current()) t->current = outer;
+        return outer;
+    }
+    return std::noop_coroutine();
+}
+
+std::coroutine_handle<> Sequence::await_suspend(std::coroutine_handle<> outer) noexcept {
+    h_.promise().continuation = outer;
+    if (auto* t = Current()) t->current = h_;
+    return h_;
+}
+
+void WaitNextFrame::await_suspend(std::coroutine_handle<>) const noexcept { SetWait(WaitKind::NextFrame); }
+void WaitSeconds::await_suspend(std::coroutine_handle<>) const noexcept {
+    SetWait(WaitKind::Seconds, Time::time + seconds);
+}
+void WaitRealSeconds::await_suspend(std::coroutine_handle<>) const noexcept {
+    SetWait(WaitKind::RealSeconds, Time::unscaledTime + seconds);
+}
+void WaitUntil::await_suspend(std::coroutine_handle<>) noexcept { SetWait(WaitKind::Until, 0, std::move(predicate)); }
+void WaitEndOfFrame::await_suspend(std::coroutine_handle<>) const noexcept { SetWait(WaitKind::EndOfFrame); }
+
+SequenceScheduler::SequenceScheduler() = default;
+
+SequenceScheduler::~SequenceScheduler() {
+    StopEverything();
+    for (Task* t : tasks_) delete t;
+}
+
+SequenceHandle SequenceScheduler::Start(Component* host, Sequence sequence) {
+    if (!sequence.valid()) return {};
+    auto* task = new Task;
+    task->id = nextId_++;
+    task->host = host;
+    task->root = sequence.Release();
+    task->current = task->root;
+    if (host) ++host->runningSequences_;
+    tasks_.push_back(task);
+    Resume(*task);
+    SequenceHandle handle{task->id};
+    return task->finished ? SequenceHandle{} : handle;
+}
+
+void SequenceScheduler::Resume(Task& task) {
+    task.wait = WaitKind::None;
+    task.predicate = nullptr;
+    task.lastFrame = Time::frameCount;
+    task.running = true;
+    Running().push_back(&task);
+    task.current.resume();
+    Running().pop_back();
+    task.running = false;
+    // Done, or stopped from inside its own step.
+    if (task.finished || task.root.done()) Finish(task);
+}
+
+void SequenceScheduler::Finish(Task& task) {
+    if (!task.finished) {
+        task.finished = true;
+        if (task.host) --task.host->runningSequences_;
+        task.host = nullptr;  // the host may be on its way out
+        dirty_ = true;
+    }
+    if (task.running) return;  // destroyed once it has suspended
+    if (task.root) {
+        auto root = std::exchange(task.root, {});
+        root.destroy();  // runs the destructors of its locals, nested sequences included
+    }
+    task.predicate = nullptr;
+    if (!iterating_) Compact();
+}
+
+void SequenceScheduler::Stop(SequenceHandle handle) {
+    if (!handle) return;
+    for (Task* t : tasks_)
+        if (t->id == handle.id) {
+            if (!t->finished) Finish(*t);
+            return;
+        }
+}
+
+void SequenceScheduler::StopAll(const Component* host) {
+    if (!host || host->runningSequences_ == 0) return;
+    ++iterating_;
+    for (size_t i = 0; i < tasks_.size(); ++i)
+        if (tasks_[i]->host == host) Finish(*tasks_[i]);
+    --iterating_;
+    if (!iterating_ && dirty_) Compact();
+}
+
+void SequenceScheduler::StopEverything() {
+    ++iterating_;
+    for (size_t i = 0; i < tasks_.size(); ++i)
+        Finish(*tasks_[i]);
+    --iterating_;
+    if (!iterating_) Compact();
+}
+
+bool SequenceScheduler::IsRunning(SequenceHandle handle) const {
+    for (const Task* t : tasks_)
+        if (t->id == handle.id) return !t->finished;
+    return false;
+}
+
+void SequenceScheduler::Step() {
+    ++iterating_;
+    const int frame = Time::frameCount;
+    // Sequences started during this pass took their first step already; size is read each time
+    // but lastFrame keeps them from stepping twice.
+    for (size_t i = 0; i < tasks_.size(); ++i) {
+        Task& t = *tasks_[i];
+        if (t.finished || t.running || t.lastFrame >= frame) continue;
+        bool ready = false;
+        switch (t.wait) {
+            case WaitKind::None:
+            case WaitKind::NextFrame: ready = true; break;
+            case WaitKind::Seconds: ready = Time::time >= t.until; break;
+            case WaitKind::RealSeconds: ready = Time::unscaledTime >= t.until; break;
+            case WaitKind::Until: ready = !t.predicate || t.predicate(); break;
+            case WaitKind::EndOfFrame: break;
+        }
+        // A predicate may have stopped this very task.
+        if (ready && !t.finished) Resume(t);
+    }
+    --iterating_;
+    if (dirty_) Compact();
+}
+
+void SequenceScheduler::StepEndOfFrame() {
+    ++iterating_;
+    for (size_t i = 0; i < tasks_.size(); ++i) {
+        Task& t = *tasks_[i];
+        if (!t.finished && !t.running && t.wait == WaitKind::EndOfFrame) {
+            Resume(t);
+            t.lastFrame = Time::frameCount;
+        }
+    }
+    --iterating_;
+    if (dirty_) Compact();
+}
+
+size_t SequenceScheduler::Count() const {
+    return static_cast<size_t>(std::count_if(tasks_.begin(), tasks_.end(), [](const Task* t) { return !t->finished; }));
+}
+
+void SequenceScheduler::Compact() {
+    if (iterating_) return;
+    auto it = std::remove_if(tasks_.begin(), tasks_.end(), [](Task* t) {
+        if (!t->finished || t->running || t->root) return false;
+        delete t;
+        return true;
+    });
+    tasks_.erase(it, tasks_.end());
+    dirty_ = false;
+}
+
+}  // namespace tw

@@ -1,0 +1,546 @@
+#include "platform/store/settings_store.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <system_error>
+#include <utility>
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include "platform/base/clock.h"
+#include "platform/base/log.h"
+#include "platform/store/prefs.h"
+
+namespace tw {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kSchemaVersion = 1;
+// Long enough to ride out another process's save, short enough not to stall a pause screen.
+constexpr int kBusyTimeoutMs = 250;
+constexpr int64_t kTypeInt = 1;
+constexpr int64_t kTypeFloat = 2;
+constexpr int64_t kTypeString = 3;
+constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
+
+using Values = std::map<std::string, SettingsStore::Value, std::less<>>;
+
+struct OpenError {
+    bool damaged = false;  // the content is at fault, so the file is to be moved aside
+    std::string reason;
+};
+
+struct SkippedRow {
+    std::string key;
+    std::string reason;
+};
+
+// Only these say the bytes themselves are bad. Anything else (locked, read-only, disk full)
+// is about the surroundings, and moving a healthy file aside would hide the player's progress.
+bool IsDamage(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+const char* StorageName(int storage) {
+    switch (storage) {
+        case SQLITE_INTEGER: return "an integer";
+        case SQLITE_FLOAT: return "a real";
+        case SQLITE_TEXT: return "text";
+        case SQLITE_BLOB: return "a blob";
+        default: return "null";
+    }
+}
+
+std::optional<SettingsStore::Value> Decode(sqlite3_stmt* row, std::string& why) {
+    if (sqlite3_column_type(row, 1) != SQLITE_INTEGER) {
+        why = fmt::format("its type is {}, not a type number", StorageName(sqlite3_column_type(row, 1)));
+        return std::nullopt;
+    }
+    const int64_t type = sqlite3_column_int64(row, 1);
+    const int storage = sqlite3_column_type(row, 2);
+    switch (type) {
+        case kTypeInt: {
+            if (storage != SQLITE_INTEGER) break;
+            const int64_t v = sqlite3_column_int64(row, 2);
+            if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
+                why = fmt::format("int value {} is out of range", v);
+                return std::nullopt;
+            }
+            return SettingsStore::Value{static_cast<int>(v)};
+        }
+        case kTypeFloat: {
+            if (storage != SQLITE_FLOAT && storage != SQLITE_INTEGER) break;
+            const double v = sqlite3_column_double(row, 2);
+            if (std::isfinite(v) && std::fabs(v) > std::numeric_limits<float>::max()) {
+                why = fmt::format("float value {} is out of range", v);
+                return std::nullopt;
+            }
+            return SettingsStore::Value{static_cast<float>(v)};
+        }
+        case kTypeString: {
+            if (storage != SQLITE_TEXT) break;
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
+            return SettingsStore::Value{std::string(text, sqlite3_column_bytes(row, 2))};
+        }
+        default:
+            why = fmt::format("unknown type {}", type);
+            return std::nullopt;
+    }
+    static constexpr const char* kTypeNames[] = {"", "int", "float", "string"};
+    why = fmt::format("{} value is stored as {}", kTypeNames[type], StorageName(storage));
+    return std::nullopt;
+}
+
+std::string DatedAsideBase(const fs::path& file) {
+    using namespace std::chrono;
+    const auto now = floor<seconds>(Clock::Now());
+    const auto day = floor<days>(now);
+    const year_month_day ymd{day};
+    const hh_mm_ss hms{now - day};
+    return fmt::format("{}.corrupt-{:04}{:02}{:02}-{:02}{:02}{:02}", file.string(), int(ymd.year()),
+                       unsigned(ymd.month()), unsigned(ymd.day()), hms.hours().count(),
+                       hms.minutes().count(), hms.seconds().count());
+}
+
+bool NameTaken(const std::string& name) {
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(name, ec))) return true;
+    for (const char* suffix : kCompanions)
+        if (fs::exists(fs::symlink_status(name + suffix, ec))) return true;
+    return false;
+}
+
+// Moves the file and its companions to one fresh dated name. The companions go first: a
+// stale -wal left beside the new empty file would be replayed into it.
+std::optional<fs::path> MoveAside(const fs::path& file, std::string& error) {
+    const std::string base = DatedAsideBase(file);
+    std::string target;
+    for (int n = 1; n < 10000 && target.empty(); ++n) {
+        std::string candidate = n == 1 ? base : fmt::format("{}-{}", base, n);
+        if (!NameTaken(candidate)) target = std::move(candidate);
+    }
+    if (target.empty()) {
+        error = fmt::format("no free name beside {}", base);
+        return std::nullopt;
+    }
+    std::vector<std::pair<fs::path, fs::path>> moved;
+    auto undo = [&] {
+        std::error_code ignored;
+        for (auto it = moved.rbegin(); it != moved.rend(); ++it) fs::rename(it->second, it->first, ignored);
+    };
+    std::error_code ec;
+    for (const char* suffix : kCompanions) {
+        fs::path from = file.string() + suffix;
+        if (!fs::exists(fs::symlink_status(from, ec))) continue;
+        fs::path to = target + suffix;
+        fs::rename(from, to, ec);
+        if (ec) {
+            error = fmt::format("cannot rename {}: {}", from.string(), ec.message());
+            undo();
+            return std::nullopt;
+        }
+        moved.emplace_back(from, to);
+    }
+    fs::rename(file, target, ec);
+    if (ec) {
+        error = fmt::format("cannot rename {}: {}", file.string(), ec.message());
+        undo();
+        return std::nullopt;
+    }
+    return fs::path(target);
+}
+
+}  // namespace
+
+struct SettingsStore::Database {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* begin = nullptr;
+    sqlite3_stmt* commit = nullptr;
+    sqlite3_stmt* rollback = nullptr;
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* erase = nullptr;
+    sqlite3_stmt* eraseAll = nullptr;
+    std::string lastError;
+
+    Database() = default;
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    ~Database() {
+        for (sqlite3_stmt* s : {begin, commit, rollback, upsert, erase, eraseAll}) sqlite3_finalize(s);
+        if (db && sqlite3_close(db) != SQLITE_OK) {
+            Debug::LogError(fmt::format("prefs: closing the database failed: {}", sqlite3_errmsg(db)));
+            sqlite3_close_v2(db);
+        }
+    }
+
+    std::string Error(int rc) const { return fmt::format("{} (sqlite code {})", sqlite3_errmsg(db), rc); }
+
+    OpenError Fail(int rc, std::string_view what) const {
+        return OpenError{IsDamage(rc), fmt::format("{}: {}", what, Error(rc))};
+    }
+
+    // Runs a prepared statement to completion and rewinds it for the next use.
+    int Step(sqlite3_stmt* s) {
+        int rc = sqlite3_step(s);
+        if (rc == SQLITE_DONE || rc == SQLITE_ROW) rc = SQLITE_OK;
+        else lastError = Error(rc);
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+        return rc;
+    }
+
+    int Exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+    // First column of the first row as text ("" when there is no row).
+    int QueryText(const char* sql, std::string& out) {
+        sqlite3_stmt* s = nullptr;
+        int rc = sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(s);
+            if (rc == SQLITE_ROW) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+                out = text ? text : "";
+                rc = SQLITE_OK;
+            } else if (rc == SQLITE_DONE) {
+                out.clear();
+                rc = SQLITE_OK;
+            }
+        }
+        sqlite3_finalize(s);
+        return rc;
+    }
+
+    int Prepare(const char* sql, sqlite3_stmt** out) {
+        return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr);
+    }
+
+    std::optional<OpenError> Open(const fs::path& file, bool existed, Values& values,
+                                  std::vector<SkippedRow>& skipped);
+    std::optional<OpenError> CheckSchema(const fs::path& file, bool& fresh);
+    std::optional<OpenError> Load(Values& values, std::vector<SkippedRow>& skipped);
+
+    int Upsert(const std::string& key, const Value& value) {
+        sqlite3_bind_text64(upsert, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+        if (const int* i = std::get_if<int>(&value)) {
+            sqlite3_bind_int64(upsert, 2, kTypeInt);
+            sqlite3_bind_int(upsert, 3, *i);
+        } else if (const float* f = std::get_if<float>(&value)) {
+            sqlite3_bind_int64(upsert, 2, kTypeFloat);
+            sqlite3_bind_double(upsert, 3, *f);
+        } else {
+            const auto& s = std::get<std::string>(value);
+            sqlite3_bind_int64(upsert, 2, kTypeString);
+            sqlite3_bind_text64(upsert, 3, s.data(), s.size(), SQLITE_STATIC, SQLITE_UTF8);
+        }
+        return Step(upsert);
+    }
+
+    int Erase(const std::string& key) {
+        sqlite3_bind_text64(erase, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+        return Step(erase);
+    }
+};
+
+std::optional<OpenError> SettingsStore::Database::Open(const fs::path& file, bool existed,
+                                                       Values& values,
+                                                       std::vector<SkippedRow>& skipped) {
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(file, ec);  // so a file named ":memory:" stays a file
+    int rc = sqlite3_open_v2((ec ? file : absolute).c_str(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) return Fail(rc, "cannot open it");
+    // Until the file is known good, closing must not checkpoint into it: a damaged file is
+    // moved aside exactly as it was found.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+
+    std::string text;
+    if (existed) {
+        rc = QueryText("PRAGMA quick_check", text);
+        if (rc != SQLITE_OK) return Fail(rc, "it cannot be read");
+        if (text != "ok") {
+            // One log line, and short: the check can list a hundred problems.
+            for (char& c : text)
+                if (c == '\n') c = ' ';
+            if (text.size() > 200) text = text.substr(0, 200) + "...";
+            return OpenError{true, fmt::format("it fails its integrity check: {}", text)};
+        }
+    }
+    // Checked before the first write, for the same reason.
+    bool fresh = false;
+    if (auto err = CheckSchema(file, fresh)) return err;
+    if (sqlite3_db_readonly(db, "main") == 1)
+        return OpenError{false, "it can only be opened read-only"};
+    rc = QueryText("PRAGMA journal_mode=WAL", text);
+    if (rc != SQLITE_OK) return Fail(rc, "cannot switch it to WAL");
+    if (text != "wal") return OpenError{false, fmt::format("it stays in journal mode '{}', not WAL", text)};
+    rc = Exec("PRAGMA synchronous=NORMAL");
+    if (rc != SQLITE_OK) return Fail(rc, "cannot set its sync mode");
+    if (fresh) {
+        rc = Exec(fmt::format("BEGIN IMMEDIATE;"
+                              "CREATE TABLE prefs(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value)"
+                              " WITHOUT ROWID;"
+                              "PRAGMA user_version = {};"
+                              "COMMIT;",
+                              kSchemaVersion).c_str());
+        if (rc != SQLITE_OK) {
+            OpenError err = Fail(rc, "cannot create its table");
+            if (!sqlite3_get_autocommit(db)) Exec("ROLLBACK");
+            return err;
+        }
+    }
+    if (auto err = Load(values, skipped)) return err;
+
+    if ((rc = Prepare("BEGIN IMMEDIATE", &begin)) != SQLITE_OK ||
+        (rc = Prepare("COMMIT", &commit)) != SQLITE_OK ||
+        (rc = Prepare("ROLLBACK", &rollback)) != SQLITE_OK ||
+        (rc = Prepare("INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
+                      "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
+                      &upsert)) != SQLITE_OK ||
+        (rc = Prepare("DELETE FROM prefs WHERE key = ?1", &erase)) != SQLITE_OK ||
+        (rc = Prepare("DELETE FROM prefs", &eraseAll)) != SQLITE_OK)
+        return Fail(rc, "cannot prepare its statements");
+
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    return std::nullopt;
+}
+
+// Reads only; `fresh` says the file is empty and the table is still to be made.
+std::optional<OpenError> SettingsStore::Database::CheckSchema(const fs::path& file, bool& fresh) {
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA table_info(prefs)", -1, &s, nullptr);
+    std::vector<std::string> columns;
+    bool keyIsPrimary = false;
+    while (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) {
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+        columns.emplace_back(name ? name : "");
+        if (columns.back() == "key" && sqlite3_column_int(s, 5) == 1) keyIsPrimary = true;
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(s);
+    if (rc != SQLITE_DONE && rc != SQLITE_OK) return Fail(rc, "cannot read its layout");
+
+    if (columns.empty()) {
+        std::string tables;
+        rc = QueryText("SELECT count(*) FROM sqlite_master", tables);
+        if (rc != SQLITE_OK) return Fail(rc, "cannot read its layout");
+        if (tables != "0") return OpenError{true, "it is a database without a prefs table"};
+        fresh = true;
+        return std::nullopt;
+    }
+    if (columns != std::vector<std::string>{"key", "type", "value"})
+        return OpenError{true, fmt::format("its prefs table has the columns ({}), not (key, type, value)",
+                                           fmt::join(columns, ", "))};
+    if (!keyIsPrimary) return OpenError{true, "its prefs table has no primary key on key"};
+    std::string version;
+    rc = QueryText("PRAGMA user_version", version);
+    if (rc != SQLITE_OK) return Fail(rc, "cannot read its version");
+    if (std::stoll("0" + version) > kSchemaVersion)
+        Debug::LogWarning(fmt::format("prefs: {} was written by a newer version (schema {}, this is {}); "
+                                      "reading what this version knows",
+                                      file.string(), version, kSchemaVersion));
+    return std::nullopt;
+}
+
+std::optional<OpenError> SettingsStore::Database::Load(Values& values,
+                                                       std::vector<SkippedRow>& skipped) {
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &s, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) {
+        rc = SQLITE_OK;
+        std::string why;
+        if (sqlite3_column_type(s, 0) != SQLITE_TEXT) {
+            skipped.push_back({fmt::format("({})", StorageName(sqlite3_column_type(s, 0))),
+                               "the key is not text"});
+            continue;
+        }
+        std::string key(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), sqlite3_column_bytes(s, 0));
+        if (auto value = Decode(s, why)) values.insert_or_assign(std::move(key), std::move(*value));
+        else skipped.push_back({std::move(key), std::move(why)});
+    }
+    sqlite3_finalize(s);
+    if (rc != SQLITE_DONE) return Fail(rc, "cannot read its rows");
+    return std::nullopt;
+}
+
+SettingsStore::SettingsStore(fs::path file) : file_(std::move(file)) {
+    if (file_.empty()) return;
+    wantedFile_ = true;
+    Open();
+}
+
+SettingsStore::~SettingsStore() { Prefs::Forget(this); }
+
+void SettingsStore::Open() {
+    const std::string name = file_.string();
+    const std::string memoryOnly = "settings are memory only this session";
+    std::error_code ec;
+    const fs::path parent = fs::absolute(file_, ec).parent_path();
+    if (!ec && !parent.empty() && !fs::is_directory(parent, ec)) {
+        fs::create_directories(parent, ec);
+        if (ec) {
+            Debug::LogError(fmt::format("prefs: cannot create the folder {} for {}: {}; {}", parent.string(),
+                                        name, ec.message(), memoryOnly));
+            return;
+        }
+    }
+    const auto status = fs::status(file_, ec);
+    const bool existed = fs::exists(status);
+    if (existed && !fs::is_regular_file(status)) {
+        Debug::LogError(fmt::format("prefs: cannot use {}: it is not a regular file; {}", name, memoryOnly));
+        return;
+    }
+
+    auto db = std::make_unique<Database>();
+    Values loaded;
+    std::vector<SkippedRow> skipped;
+    auto err = db->Open(file_, existed, loaded, skipped);
+    if (err && err->damaged && existed) {
+        db.reset();
+        std::string moveError;
+        const auto aside = MoveAside(file_, moveError);
+        if (!aside) {
+            Debug::LogError(fmt::format("prefs: {} is damaged ({}) and could not be moved aside ({}); "
+                                        "left it as it is, {}",
+                                        name, err->reason, moveError, memoryOnly));
+            return;
+        }
+        Debug::LogError(fmt::format("prefs: {} is damaged ({}); moved it to {} and started with empty settings",
+                                    name, err->reason, aside->string()));
+        db = std::make_unique<Database>();
+        loaded.clear();
+        skipped.clear();
+        err = db->Open(file_, false, loaded, skipped);
+        if (err) {
+            Debug::LogError(fmt::format("prefs: cannot create a fresh {}: {}; {}", name, err->reason, memoryOnly));
+            return;
+        }
+    } else if (err) {
+        Debug::LogError(existed ? fmt::format("prefs: cannot use {}: {}; left it as it is, {}", name, err->reason,
+                                              memoryOnly)
+                                : fmt::format("prefs: cannot create {}: {}; {}", name, err->reason, memoryOnly));
+        return;
+    }
+
+    for (const auto& row : skipped)
+        Debug::LogWarning(fmt::format("prefs: {}: skipped key '{}': {}; the row stays in the file", name, row.key,
+                                      row.reason));
+    values_ = std::move(loaded);
+    db_ = std::move(db);
+    Debug::Log(fmt::format("prefs: opened {} ({} keys)", name, values_.size()));
+}
+
+int SettingsStore::GetInt(std::string_view key, int defaultValue) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    const int* v = std::get_if<int>(&it->second);
+    return v ? *v : defaultValue;
+}
+
+float SettingsStore::GetFloat(std::string_view key, float defaultValue) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    const float* v = std::get_if<float>(&it->second);
+    return v ? *v : defaultValue;
+}
+
+std::string SettingsStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    auto it = values_.find(key);
+    if (it != values_.end())
+        if (const std::string* v = std::get_if<std::string>(&it->second)) return *v;
+    return std::string(defaultValue);
+}
+
+void SettingsStore::Set(std::string_view key, Value value) {
+    auto it = values_.find(key);
+    if (it == values_.end()) values_.emplace(std::string(key), std::move(value));
+    else it->second = std::move(value);
+    if (dirty_.find(key) == dirty_.end()) dirty_.emplace(key);
+}
+
+void SettingsStore::SetInt(std::string_view key, int value) { Set(key, Value{value}); }
+
+void SettingsStore::SetFloat(std::string_view key, float value) {
+    if (std::isnan(value)) {
+        Debug::LogWarning(fmt::format("prefs: SetFloat('{}') with NaN ignored; the key keeps its value", key));
+        return;
+    }
+    Set(key, Value{value});
+}
+
+void SettingsStore::SetString(std::string_view key, std::string_view value) {
+    Set(key, Value{std::string(value)});
+}
+
+bool SettingsStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+void SettingsStore::DeleteKey(std::string_view key) {
+    auto it = values_.find(key);
+    if (it != values_.end()) values_.erase(it);
+    // Marked even when not in memory: the row may be one this version skipped at load.
+    if (!clearAll_ && dirty_.find(key) == dirty_.end()) dirty_.emplace(key);
+}
+
+void SettingsStore::DeleteAll() {
+    values_.clear();
+    dirty_.clear();
+    clearAll_ = true;
+}
+
+bool SettingsStore::Save() {
+    if (!db_) {
+        if (!wantedFile_) {
+            dirty_.clear();
+            clearAll_ = false;
+            return true;
+        }
+        Debug::LogError(fmt::format("prefs: not saved: {} could not be used at start; settings are memory only "
+                                    "this session",
+                                    file_.string()));
+        return false;
+    }
+    if (dirty_.empty() && !clearAll_) return true;
+
+    Database& d = *db_;
+    int rc = d.Step(d.begin);
+    if (rc == SQLITE_OK && clearAll_) rc = d.Step(d.eraseAll);
+    for (auto it = dirty_.begin(); rc == SQLITE_OK && it != dirty_.end(); ++it) {
+        auto v = values_.find(*it);
+        rc = v == values_.end() ? d.Erase(*it) : d.Upsert(*it, v->second);
+    }
+    if (rc == SQLITE_OK) rc = d.Step(d.commit);
+    if (rc != SQLITE_OK) {
+        const std::string why = d.lastError;
+        if (!sqlite3_get_autocommit(d.db)) d.Step(d.rollback);
+        Debug::LogError(fmt::format("prefs: could not save {}: {}; {} change(s){} kept for the next save",
+                                    file_.string(), why, dirty_.size(), clearAll_ ? " and a delete-all" : ""));
+        return false;
+    }
+    dirty_.clear();
+    clearAll_ = false;
+    return true;
+}
+
+std::optional<SettingsStore::Value> SettingsStore::Find(std::string_view key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
+}
+
+std::vector<std::string> SettingsStore::Keys() const {
+    std::vector<std::string> keys;
+    keys.reserve(values_.size());
+    for (const auto& [key, value] : values_) keys.push_back(key);
+    return keys;
+}
+
+}  // namespace tw

@@ -1,0 +1,82 @@
+#pragma once
+// The player's settings and progress: a key -> value store kept in one SQLite file.
+//
+// Every row is loaded at open and reads are served from memory. Sets and deletes stay in
+// memory until Save(), which writes only what changed, in one transaction, so a crash at any
+// moment leaves either the previous save or the new one on disk, never a mix.
+//
+// The destructor does NOT save: the game saves at pause and at quit, and whatever was set
+// after the last Save() is dropped.
+//
+// A damaged file (not a database, failing its integrity check, or laid out unlike this store)
+// is moved aside beside itself as "<name>.corrupt-YYYYMMDD-HHMMSS" (UTC; "-2", "-3", ... added
+// when that name is taken), together with its "-wal", "-shm" and "-journal" companions, and
+// the store starts empty with a fresh file. A file that cannot be used for another reason
+// (unwritable folder, path is a folder, locked by another process, disk full) is left
+// untouched and the store runs memory-only for the session; Save() then returns false.
+//
+// One store belongs to one thread (the game's main thread).
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace tw {
+
+class SettingsStore {
+public:
+    using Value = std::variant<int, float, std::string>;
+
+    // An empty path gives a memory-only store: nothing is read or written and Save() succeeds.
+    // Otherwise opens or creates the file, creating its parent folders as needed.
+    explicit SettingsStore(std::filesystem::path file);
+    ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+    // A key stored under another type reads as the default, silently.
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+    std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
+
+    // A set replaces both the value and the type. SetFloat ignores NaN (with a warning):
+    // SQLite would store it as NULL and the key would not load again.
+    void SetInt(std::string_view key, int value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    // Also removes, at the next Save(), rows this version could not read.
+    void DeleteAll();
+
+    // Writes the changes since the last successful Save(). On failure logs an error, returns
+    // false and keeps the changes pending for the next call.
+    bool Save();
+
+    // For the automation harness: the value with its stored type.
+    std::optional<Value> Find(std::string_view key) const;
+    std::vector<std::string> Keys() const;  // sorted
+    const std::filesystem::path& File() const { return file_; }  // as given, even if unusable
+    bool IsPersistent() const { return db_ != nullptr; }
+
+private:
+    struct Database;
+
+    void Set(std::string_view key, Value value);
+    void Open();
+
+    std::filesystem::path file_;
+    std::unique_ptr<Database> db_;      // null: memory only
+    bool wantedFile_ = false;           // a file was asked for but could not be used
+    std::map<std::string, Value, std::less<>> values_;
+    std::set<std::string, std::less<>> dirty_;  // keys set or deleted since the last save
+    bool clearAll_ = false;                     // DeleteAll() since the last save
+};
+
+}  // namespace tw
