@@ -9,6 +9,7 @@ packages=(
   libstb-dev libicu-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-core fonts-noto-cjk
+  xvfb xauth
 )
 
 missing=()
