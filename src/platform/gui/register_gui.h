@@ -1,0 +1,5 @@
+#pragma once
+namespace tw {
+// The interface toolkit's components, by the names content uses.
+void RegisterGuiComponents();
+}
