@@ -1,6 +1,9 @@
 #include "platform/scene/component.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/base/log.h"
 #include "platform/scene/scene.h"
@@ -41,6 +44,15 @@ void Behaviour::StopCoroutine(SequenceHandle handle) {
 
 void Behaviour::StopAllCoroutines() {
     if (gameObject() && gameObject()->scene()) gameObject()->scene()->sequences().StopAll(this);
+}
+
+std::string detail::DemangledName(const std::type_info& type) {
+    int status = 0;
+    char* raw = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && raw ? raw : type.name();
+    std::free(raw);
+    if (name.rfind("tw::", 0) == 0) name = name.substr(4);  // unregistered classes read as their C++ name
+    return name;
 }
 
 ComponentRegistry& ComponentRegistry::Get() {

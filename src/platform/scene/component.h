@@ -107,6 +107,7 @@ private:
 namespace tw {
 
 namespace detail {
+std::string DemangledName(const std::type_info& type);
 template <class T>
 constexpr unsigned CallbacksOf() {
     unsigned flags = 0;
@@ -129,7 +130,7 @@ ComponentType& ComponentType::Of() {
     static_assert(std::is_base_of_v<Component, T>, "not a component");
     static ComponentType type = [] {
         ComponentType t;
-        t.name = typeid(T).name();
+        t.name = detail::DemangledName(typeid(T));
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
             t.make = [] { return std::unique_ptr<Component>(new T()); };
         t.isA = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };

@@ -92,9 +92,14 @@ SequenceHandle SequenceScheduler::Start(Component* host, Sequence sequence) {
     task->current = task->root;
     if (host) ++host->runningSequences_;
     tasks_.push_back(task);
+    // The first step may end the sequence (or stop its host): keep the task until we have read it.
+    const SequenceHandle handle{task->id};
+    ++iterating_;
     Resume(*task);
-    SequenceHandle handle{task->id};
-    return task->finished ? SequenceHandle{} : handle;
+    const bool finished = task->finished;
+    --iterating_;
+    if (!iterating_ && dirty_) Compact();
+    return finished ? SequenceHandle{} : handle;
 }
 
 void SequenceScheduler::Resume(Task& task) {

@@ -1,0 +1,16 @@
+#include "util/register_util.h"
+
+#include "util/coroutine_target.h"
+#include "util/on_event.h"
+#include "util/poolable.h"
+
+namespace tw {
+
+void RegisterUtilComponents() {
+    auto& registry = ComponentRegistry::Get();
+    registry.Register<Poolable>("Poolable");
+    registry.Register<OnEvent>("OnEvent");
+    registry.Register<CoroutineTarget>("CoroutineTarget");
+}
+
+}  // namespace tw

@@ -1,0 +1,5 @@
+#pragma once
+// The utility components content may name.
+namespace tw {
+void RegisterUtilComponents();
+}
