@@ -1,12 +1,18 @@
 #include "game_app.h"
 
+#include <chrono>
+#include <ctime>
 #include <fstream>
 #include <iostream>
+#include <thread>
 
 #include "game/register.h"
 #include "platform/base/log.h"
 #include "platform/base/paths.h"
 #include "platform/base/random.h"
+#include "platform/audio/audio.h"
+#include "platform/render/drawable.h"
+#include "platform/render/text/text.h"
 #include "platform/scene/time.h"
 #include "platform/store/prefs.h"
 
@@ -14,12 +20,18 @@ namespace tw {
 
 namespace {
 constexpr int kDefaultHeadlessFrames = 600;  // ten seconds of play
+constexpr float kMaxWindowFrame = 0.1f;      // longer frames (a stall, a drag) count as this
 }
 
 GameApp::GameApp(Options options) : options_(std::move(options)) {}
 
 GameApp::~GameApp() {
+    if (renderer_) renderer_->Detach();
+    if (scene_) scene_->RemoveSystem(&Audio::FrameHook());
     scene_.reset();
+    renderer_.reset();
+    Audio::Shutdown();
+    TextSystem::Get().Shutdown();
     Prefs::Use(nullptr);
     store_.reset();
     LogSystem::Shutdown();
@@ -51,29 +63,165 @@ int GameApp::StartUp() {
         return 2;
     };
     if (!content_->LoadProject()) return failStart("loading the project file");
+    if (auto sl = content_->project().raw.find("sortingLayers"); sl != content_->project().raw.end() && sl->is_array()) {
+        std::vector<std::string> names;
+        for (const auto& n : *sl)
+            if (n.is_string()) names.push_back(n.get<std::string>());
+        SortingLayers::Define(std::move(names));
+    }
+    // Sound is made at start from the recipes; headless runs use the recorder so they repeat exactly.
+    Audio::Start({options_.contentDir, options_.headless ? AudioOptions::Backend::Null : AudioOptions::Backend::Auto});
+    if (std::string fontError; !TextSystem::Get().Init(&fontError)) Debug::LogError("Text: " + fontError);
+    Screen::width = options_.windowWidth;
+    Screen::height = options_.windowHeight;
+    ChooseBackend();
     scene_ = std::make_unique<Scene>(options_.scene);
     scene_->AddSystem(&input_);
+    scene_->AddSystem(&gui_);
+    scene_->AddSystem(&Audio::FrameHook());
+    renderer_->Attach(*scene_);
+    Harness::AddCommand("screenshot", [this](const nlohmann::ordered_json& cmd, nlohmann::ordered_json& answer,
+                                             std::string& err) {
+        std::string path = DefaultScreenshotPath();
+        if (auto p = cmd.find("path"); p != cmd.end()) {
+            if (!p->is_string() || p->get<std::string>().empty()) {
+                err = "\"path\" should be a file name like \"shot.png\"";
+                return false;
+            }
+            path = p->get<std::string>();
+        }
+        std::string written;
+        if (!WriteScreenshot(path, &written)) {
+            err = written;
+            return false;
+        }
+        answer["path"] = written;
+        return true;
+    });
     if (!content_->LoadScene(*scene_, options_.scene)) return failStart("loading the scene");
     return 0;
 }
 
+void GameApp::ChooseBackend() {
+    if (!options_.headless) {
+        std::string why;
+        if (DisplayAvailable(&why)) {
+            auto window = CreateWindowBackend(options_.windowWidth, options_.windowHeight, "Tumblewick", &why);
+            if (window) {
+                window_ = window.get();
+                Screen::width = window->width();
+                Screen::height = window->height();
+                Debug::Log(fmt::format("Window open: {}x{}, renderer {}", Screen::width, Screen::height,
+                                       window->rendererName()));
+                renderer_ = std::make_unique<Renderer>(std::move(window));
+                return;
+            }
+        }
+        std::cerr << "tumblewick: no window (" << why << "); playing headless.\n";
+        Debug::Log("No window (" + why + "); playing headless.");
+    }
+    // Headless: nothing is drawn until a screenshot asks for a frame.
+    renderer_ = std::make_unique<Renderer>(CreateNullBackend());
+}
+
+std::string GameApp::DefaultScreenshotPath() const {
+    std::time_t now = std::time(nullptr);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+    return (dataDir_ / "screenshots" / fmt::format("tumblewick-{}-f{}.png", stamp, Time::frameCount)).string();
+}
+
+bool GameApp::WriteScreenshot(const std::string& path, std::string* written) {
+    std::string error;
+    std::filesystem::path p = std::filesystem::absolute(path);
+    if (!renderer_->Screenshot(p.string(), &error)) {
+        if (written) *written = "screenshot failed: " + error;
+        Debug::LogError("screenshot " + p.string() + " failed: " + error);
+        return false;
+    }
+    if (written) *written = p.string();
+    Debug::Log("Screenshot written: " + p.string());
+    return true;
+}
+
 int GameApp::Run() {
     if (int status = StartUp()) return status;
-    if (!options_.headless)
-        Debug::Log("This build has no window yet; playing headless.");
     if (!options_.script.empty()) return RunScript();
+    if (window_) return RunWindow();
     return RunFrames(options_.frames.value_or(kDefaultHeadlessFrames));
 }
 
 int GameApp::RunFrames(int frames) {
     for (int i = 0; i < frames; ++i) AdvanceFrame();
+    // A plain headless run still shows the player something: its last frame.
+    std::string shot = options_.screenshot;
+    if (shot.empty() && !options_.frames) shot = DefaultScreenshotPath();
+    std::string written;
+    bool shotOk = shot.empty() || WriteScreenshot(shot, &written);
     Quit();
     std::cout << fmt::format(
         "Played {} frames ({:.1f} s of game time) headless in scene '{}' with {} objects.\n"
         "Saves: {}\nLog: {}\n",
         frames, Time::time, scene_->name(), scene_->objectCount(), store_->File().string(),
         (dataDir_ / "tumblewick.log").string());
-    return 0;
+    if (!shot.empty()) std::cout << (shotOk ? "Screenshot: " : "No screenshot: ") << written << "\n";
+    return shotOk ? 0 : 1;
+}
+
+void GameApp::PumpWindow() {
+    if (!window_) return;
+    std::vector<WindowEvent> events;
+    window_->PollEvents(events);
+    for (const WindowEvent& e : events) {
+        switch (e.kind) {
+            case WindowEvent::Kind::Quit: quitRequested_ = true; break;
+            case WindowEvent::Kind::FocusLost: AppEvent("focus_lost"); break;
+            case WindowEvent::Kind::FocusGained: AppEvent("focus_gained"); break;
+            case WindowEvent::Kind::Minimized:
+                paused_ = true;
+                AppEvent("pause");
+                break;
+            case WindowEvent::Kind::Restored:
+                paused_ = false;
+                AppEvent("resume");
+                break;
+            case WindowEvent::Kind::Resized:
+                if (e.width > 0 && e.height > 0) {
+                    Screen::width = e.width;
+                    Screen::height = e.height;
+                }
+                break;
+        }
+    }
+}
+
+int GameApp::RunWindow() {
+    using clock = std::chrono::steady_clock;
+    auto last = clock::now();
+    int frames = 0;
+    while (!quitRequested_ && (!options_.frames || frames < *options_.frames)) {
+        PumpWindow();
+        if (quitRequested_) break;
+        auto now = clock::now();
+        float dt = std::min(std::chrono::duration<float>(now - last).count(), kMaxWindowFrame);
+        last = now;
+        if (paused_) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            continue;
+        }
+        scene_->Frame(dt);  // the render system presents at vsync
+        ++frames;
+        // Without vsync (some virtual displays) keep to about 60 frames a second.
+        auto spent = clock::now() - now;
+        if (spent < std::chrono::milliseconds(15)) std::this_thread::sleep_for(std::chrono::milliseconds(15) - spent);
+    }
+    std::string written;
+    bool shotOk = options_.screenshot.empty() || WriteScreenshot(options_.screenshot, &written);
+    Quit();
+    std::cout << fmt::format("Played {} frames in a window in scene '{}'.\nSaves: {}\nLog: {}\n", frames,
+                             scene_->name(), store_->File().string(), (dataDir_ / "tumblewick.log").string());
+    if (!options_.screenshot.empty()) std::cout << (shotOk ? "Screenshot: " : "No screenshot: ") << written << "\n";
+    return shotOk ? 0 : 1;
 }
 
 int GameApp::RunScript() {
@@ -84,16 +232,23 @@ int GameApp::RunScript() {
         std::cerr << "tumblewick: cannot read the script " << options_.script << "\n";
         return 2;
     }
-    return harness.Run(in, std::cout);
+    int status = harness.Run(in, std::cout);
+    if (!options_.screenshot.empty()) WriteScreenshot(options_.screenshot, nullptr);
+    return status;
 }
 
-void GameApp::AdvanceFrame() { scene_->Frame(kHeadlessFrame); }
+void GameApp::AdvanceFrame() {
+    PumpWindow();
+    scene_->Frame(kHeadlessFrame);
+}
 
 void GameApp::AppEvent(std::string_view event) {
     if (event == "pause") {
         scene_->SendApplicationPause(true);
+        Audio::SetApplicationPaused(true);
         Prefs::Save();
     } else if (event == "resume") {
+        Audio::SetApplicationPaused(false);
         scene_->SendApplicationPause(false);
     } else if (event == "focus_lost") {
         scene_->SendApplicationFocus(false);

@@ -5,7 +5,9 @@
 #include "options.h"
 #include "platform/automation/harness.h"
 #include "platform/content/content.h"
+#include "platform/gui/event_system.h"
 #include "platform/input/input.h"
+#include "platform/render/renderer.h"
 #include "platform/scene/scene.h"
 #include "platform/store/settings_store.h"
 
@@ -28,8 +30,13 @@ public:
 private:
     static constexpr float kHeadlessFrame = 1.0f / 60.0f;
     int StartUp();
+    void ChooseBackend();
     int RunFrames(int frames);
+    int RunWindow();
     int RunScript();
+    void PumpWindow();
+    bool WriteScreenshot(const std::string& path, std::string* written);
+    std::string DefaultScreenshotPath() const;
 
     Options options_;
     std::filesystem::path dataDir_;
@@ -37,6 +44,11 @@ private:
     std::unique_ptr<Content> content_;
     std::unique_ptr<Scene> scene_;
     InputSystem input_;
+    GuiSystem gui_;
+    std::unique_ptr<Renderer> renderer_;
+    WindowBackend* window_ = nullptr;  // owned by renderer_ when the game has a window
+    bool quitRequested_ = false;
+    bool paused_ = false;
     bool quitDone_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "options.h"
 
+#include <cstdio>
 #include <iostream>
 
 #include <CLI/CLI.hpp>
@@ -10,7 +11,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     CLI::App cli{"Tumblewick: tap and hold to jump."};
     cli.set_help_flag("-h,--help", "Show this help and exit");
     o.contentDir = TW_DEFAULT_DATA_DIR;
-    cli.add_flag("--headless", o.headless, "Run without a window (the null renderer, fixed 1/60 s frames)");
+    cli.add_flag("--headless", o.headless, "Run without a window (nothing drawn unless a screenshot is asked for; fixed 1/60 s frames)");
     cli.add_option("--data-dir", o.dataDir, "Folder for saves, logs and reports (default $XDG_DATA_HOME/tumblewick)");
     cli.add_option("--content", o.contentDir, "The data folder to load content and text tables from")
         ->check(CLI::ExistingDirectory);
@@ -24,6 +25,17 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--seed", o.seed, "Seed of the shared random generator (random otherwise)");
     cli.add_option("--frames", o.frames, "Frames to run headless, then quit")->check(CLI::Range(0, 100'000'000));
     cli.add_option("--script", o.script, "Automation commands, one JSON object per line, from FILE or - (stdin)");
+    cli.add_option("--screenshot", o.screenshot, "Write the last frame to FILE as PNG");
+    std::string window;
+    cli.add_option("--window", window, "Window size in pixels, WxH (default 540x960)")
+        ->check([](const std::string& v) -> std::string {
+            int w = 0, h = 0;
+            char x = 0, extra = 0;
+            if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X'))
+                return "the window size is WxH, e.g. 540x960";
+            if (w < 64 || h < 64 || w > 8192 || h > 8192) return "the window is 64 to 8192 pixels on each side";
+            return {};
+        });
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -32,6 +44,10 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     } catch (const CLI::ParseError& e) {
         std::cerr << "tumblewick: " << e.what() << "\n\n" << cli.help();
         return 2;
+    }
+    if (!window.empty()) {
+        char x = 0;
+        std::sscanf(window.c_str(), "%d%c%d", &o.windowWidth, &x, &o.windowHeight);
     }
     if (!o.script.empty() && o.frames) {
         std::cerr << "tumblewick: --frames and --script do not go together (a script advances the game itself)\n";

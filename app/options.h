@@ -14,6 +14,9 @@ struct Options {
     std::optional<uint64_t> seed;
     std::optional<int> frames;
     std::string script;       // a file, or "-" for standard input
+    std::string screenshot;   // write the last frame here as PNG
+    int windowWidth = 540;    // the window (and the headless frame) in pixels, portrait
+    int windowHeight = 960;
 };
 
 // Parses argv. Returns an exit status to leave with (0 after --help, 2 for bad arguments), or

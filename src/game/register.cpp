@@ -1,6 +1,9 @@
 #include "game/register.h"
 
+#include "platform/anim/register_anim.h"
+#include "platform/audio/register_audio.h"
 #include "platform/gui/register_gui.h"
+#include "platform/render/register_render.h"
 #include "util/register_util.h"
 
 namespace tw {
@@ -9,6 +12,10 @@ void RegisterGameComponents() {
     static bool done = false;
     if (done) return;
     done = true;
+    // The engine's components first, then the game's.
+    RegisterRenderComponents();
+    RegisterAnimComponents();
+    RegisterAudioComponents();
     RegisterGuiComponents();
     RegisterUtilComponents();
 }

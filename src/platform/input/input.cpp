@@ -13,8 +13,13 @@ struct Event {
     Vector2 position;
 };
 
+struct Tracked {
+    Touch touch;
+    bool hidden = false;  // went down while multi-touch was off and another finger was held
+};
+
 struct State {
-    std::vector<Touch> touches;
+    std::vector<Tracked> touches;  // in the order the fingers went down
     std::deque<Event> queue;
     bool backQueued = false;
     bool backDown = false;
@@ -25,19 +30,41 @@ State& S() {
     return s;
 }
 
-Touch* FindTouch(int finger) {
+Tracked* Find(int finger) {
     for (auto& t : S().touches)
-        if (t.fingerId == finger) return &t;
+        if (t.touch.fingerId == finger) return &t;
     return nullptr;
+}
+
+bool Over(TouchPhase p) { return p == TouchPhase::Ended || p == TouchPhase::Canceled; }
+
+// The touches the game sees this frame, in order.
+template <class Fn>
+void ForVisible(Fn&& fn) {
+    int seen = 0;
+    for (const auto& t : S().touches) {
+        if (t.hidden) continue;
+        if (!Input::multiTouchEnabled && seen == 1) return;
+        if (!fn(t.touch, seen++)) return;
+    }
 }
 
 }  // namespace
 
-int Input::touchCount() { return static_cast<int>(S().touches.size()); }
+int Input::touchCount() {
+    int n = 0;
+    ForVisible([&](const Touch&, int) { return ++n, true; });
+    return n;
+}
 
 Touch Input::GetTouch(int index) {
-    const auto& t = S().touches;
-    return index >= 0 && index < static_cast<int>(t.size()) ? t[index] : Touch{};
+    Touch found;
+    ForVisible([&](const Touch& t, int i) {
+        if (i != index) return true;
+        found = t;
+        return false;
+    });
+    return found;
 }
 
 bool Input::backKeyDown() { return S().backDown; }
@@ -50,49 +77,59 @@ void Input::Release(int finger, bool canceled) {
 void Input::PressBack() { S().backQueued = true; }
 
 bool Input::IsDown(int finger) {
-    bool down = FindTouch(finger) && FindTouch(finger)->phase != TouchPhase::Ended &&
-                FindTouch(finger)->phase != TouchPhase::Canceled;
+    const Tracked* t = Find(finger);
+    bool down = t && !Over(t->touch.phase);
     for (const auto& e : S().queue)
         if (e.finger == finger) down = e.kind == EventKind::Press || (down && e.kind == EventKind::Move);
     return down;
+}
+
+int Input::LowestFreeFinger() {
+    int id = 0;
+    while (IsDown(id)) ++id;
+    return id;
 }
 
 void Input::BeginFrame() {
     auto& s = S();
     // Last frame's ended touches go away; the rest settle.
     s.touches.erase(std::remove_if(s.touches.begin(), s.touches.end(),
-                                   [](const Touch& t) {
-                                       return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-                                   }),
+                                   [](const Tracked& t) { return Over(t.touch.phase); }),
                     s.touches.end());
     for (auto& t : s.touches) {
-        t.phase = TouchPhase::Stationary;
-        t.deltaPosition = {};
+        t.touch.phase = TouchPhase::Stationary;
+        t.touch.deltaPosition = {};
     }
-    // Apply queued events; stop at the first that would change a touch a second time.
+    // Apply queued events; stop at the first that would change a touch a second time, so every
+    // phase a finger goes through is seen for at least one frame.
     std::vector<int> changed;
     while (!s.queue.empty()) {
         const Event e = s.queue.front();
         if (std::find(changed.begin(), changed.end(), e.finger) != changed.end() && e.kind != EventKind::Move) break;
-        Touch* t = FindTouch(e.finger);
+        Tracked* t = Find(e.finger);
         switch (e.kind) {
             case EventKind::Press:
                 if (!t) {
-                    s.touches.push_back({e.finger, e.position, {}, TouchPhase::Began});
+                    bool othersHeld = std::any_of(s.touches.begin(), s.touches.end(),
+                                                  [](const Tracked& o) { return !o.hidden && !Over(o.touch.phase); });
+                    Tracked n;
+                    n.touch = {e.finger, e.position, {}, TouchPhase::Began};
+                    n.hidden = !multiTouchEnabled && othersHeld;
+                    s.touches.push_back(n);
                     changed.push_back(e.finger);
                 }
                 break;
             case EventKind::Move:
                 if (t) {
-                    t->deltaPosition += e.position - t->position;
-                    t->position = e.position;
-                    if (t->phase == TouchPhase::Stationary) t->phase = TouchPhase::Moved;
+                    t->touch.deltaPosition += e.position - t->touch.position;
+                    t->touch.position = e.position;
+                    if (t->touch.phase == TouchPhase::Stationary) t->touch.phase = TouchPhase::Moved;
                 }
                 break;
             case EventKind::Release:
             case EventKind::Cancel:
                 if (t) {
-                    t->phase = e.kind == EventKind::Release ? TouchPhase::Ended : TouchPhase::Canceled;
+                    t->touch.phase = e.kind == EventKind::Release ? TouchPhase::Ended : TouchPhase::Canceled;
                     changed.push_back(e.finger);
                 }
                 break;
@@ -103,6 +140,9 @@ void Input::BeginFrame() {
     s.backQueued = false;
 }
 
-void Input::Reset() { S() = State{}; }
+void Input::Reset() {
+    S() = State{};
+    multiTouchEnabled = true;
+}
 
 }  // namespace tw

@@ -18,6 +18,11 @@ struct Touch {
 
 class Input {
 public:
+    // When false, only one finger counts: a finger that goes down while another is held is
+    // ignored until it lifts. Touches already down when it is switched off stay hidden, all but
+    // the first.
+    static inline bool multiTouchEnabled = true;
+
     static int touchCount();
     static Touch GetTouch(int index);  // a default touch when out of range
     static bool backKeyDown();         // the back key went down this frame
@@ -29,9 +34,10 @@ public:
     static void Release(int fingerId, bool canceled = false);
     static void PressBack();
     static bool IsDown(int fingerId);  // pressed (queued or applied) and not released
+    static int LowestFreeFinger();     // the smallest id that is neither down nor queued down
 
     static void BeginFrame();
-    static void Reset();
+    static void Reset();  // forgets every touch and queued event; multiTouchEnabled back on
 };
 
 // The screen the game is drawn on, in pixels.

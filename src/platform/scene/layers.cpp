@@ -4,12 +4,14 @@
 
 namespace tw {
 namespace {
+const std::vector<std::string> kDefaultLayers = {"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI"};
+const std::vector<std::string> kDefaultTags = {"Untagged", "MainCamera", "Player"};
 std::vector<std::string>& LayerNames() {
-    static std::vector<std::string> names = {"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI"};
+    static std::vector<std::string> names = kDefaultLayers;
     return names;
 }
 std::vector<std::string>& TagNames() {
-    static std::vector<std::string> names = {"Untagged", "MainCamera", "Player"};
+    static std::vector<std::string> names = kDefaultTags;
     return names;
 }
 }  // namespace
@@ -32,6 +34,7 @@ const std::string& LayerToName(int layer) {
     return layer >= 0 && layer < static_cast<int>(n.size()) ? n[layer] : empty;
 }
 const std::vector<std::string>& All() { return LayerNames(); }
+void ResetToDefaults() { LayerNames() = kDefaultLayers; }
 }  // namespace Layers
 
 LayerMask LayerMask::GetMask(std::initializer_list<std::string_view> names) {
@@ -51,6 +54,7 @@ bool Exists(std::string_view tag) {
     return std::find(n.begin(), n.end(), tag) != n.end();
 }
 const std::vector<std::string>& All() { return TagNames(); }
+void ResetToDefaults() { TagNames() = kDefaultTags; }
 }  // namespace Tags
 
 }  // namespace tw

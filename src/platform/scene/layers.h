@@ -14,6 +14,7 @@ void Define(std::vector<std::string> names);  // index = layer number; empty nam
 int NameToLayer(std::string_view name);        // -1 when unknown
 const std::string& LayerToName(int layer);     // empty when unused
 const std::vector<std::string>& All();
+void ResetToDefaults();  // the engine's built-in names, as before any project file
 }  // namespace Layers
 
 // A set of layers, one bit each.
@@ -30,6 +31,7 @@ namespace Tags {
 void Define(std::vector<std::string> names);  // "Untagged" is always defined
 bool Exists(std::string_view tag);
 const std::vector<std::string>& All();
+void ResetToDefaults();
 }  // namespace Tags
 
 }  // namespace tw

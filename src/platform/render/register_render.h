@@ -1,0 +1,5 @@
+#pragma once
+// The rendering components content may name, registered once at start.
+namespace tw {
+void RegisterRenderComponents();
+}

@@ -1,0 +1,23 @@
+// Every test starts from the engine's built-in layers, tags and time, whatever ran before it in
+// the same process (ctest runs each test alone; a plain run of the binary does not).
+#include <gtest/gtest.h>
+
+#include "platform/scene/layers.h"
+#include "platform/scene/time.h"
+
+namespace {
+
+class FreshGlobals : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override {
+        tw::Layers::ResetToDefaults();
+        tw::Tags::ResetToDefaults();
+        tw::Time::Reset();
+    }
+};
+
+const bool installed = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshGlobals);
+    return true;
+}();
+
+}  // namespace
