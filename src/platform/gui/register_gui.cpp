@@ -5,6 +5,7 @@
 #include "platform/gui/layout_group.h"
 #include "platform/gui/scroll_rect.h"
 #include "platform/gui/slider.h"
+#include "platform/gui/text_label.h"
 
 namespace tw {
 
@@ -21,6 +22,9 @@ void RegisterGuiComponents() {
     r.Register<HorizontalLayoutGroup>("HorizontalLayoutGroup");
     r.Register<LayoutElement>("LayoutElement");
     r.Register<ContentSizeFitter>("ContentSizeFitter");
+    r.Register<Text>("Text");
+    r.Register<Outline>("Outline");
+    r.Register<Shadow>("Shadow");
 }
 
 }  // namespace tw
