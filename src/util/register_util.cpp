@@ -2,6 +2,7 @@
 
 #include "util/coroutine_target.h"
 #include "util/on_event.h"
+#include "util/pool_pfx.h"
 #include "util/poolable.h"
 
 namespace tw {
@@ -11,6 +12,7 @@ void RegisterUtilComponents() {
     registry.Register<Poolable>("Poolable");
     registry.Register<OnEvent>("OnEvent");
     registry.Register<CoroutineTarget>("CoroutineTarget");
+    registry.Register<PoolPFX>("PoolPFX");
 }
 
 }  // namespace tw
