@@ -63,12 +63,7 @@ int GameApp::StartUp() {
         return 2;
     };
     if (!content_->LoadProject()) return failStart("loading the project file");
-    if (auto sl = content_->project().raw.find("sortingLayers"); sl != content_->project().raw.end() && sl->is_array()) {
-        std::vector<std::string> names;
-        for (const auto& n : *sl)
-            if (n.is_string()) names.push_back(n.get<std::string>());
-        SortingLayers::Define(std::move(names));
-    }
+    if (!content_->project().sortingLayers.empty()) SortingLayers::Define(content_->project().sortingLayers);
     // Sound is made at start from the recipes; headless runs use the recorder so they repeat exactly.
     Audio::Start({options_.contentDir, options_.headless ? AudioOptions::Backend::Null : AudioOptions::Backend::Auto});
     if (std::string fontError; !TextSystem::Get().Init(&fontError)) Debug::LogError("Text: " + fontError);

@@ -96,9 +96,12 @@ bool Content::LoadProject() {
     }
     ProjectSettings p;
     p.raw = j;
-    auto names = [&](const char* key, std::vector<std::string>& out, size_t max) {
+    auto names = [&](const char* key, std::vector<std::string>& out, size_t max, bool required = true) {
         auto it = j.find(key);
-        if (it == j.end()) { Error(rel, std::string("/") + key, "missing"); return; }
+        if (it == j.end()) {
+            if (required) Error(rel, std::string("/") + key, "missing");
+            return;
+        }
         if (!it->is_array()) { Error(rel, std::string("/") + key, "expected a list of names"); return; }
         if (it->size() > max)
             Error(rel, std::string("/") + key, "at most " + std::to_string(max) + " entries");
@@ -113,6 +116,7 @@ bool Content::LoadProject() {
     };
     names("layers", p.layers, Layers::kMaxLayers);
     names("tags", p.tags, 1024);
+    names("sortingLayers", p.sortingLayers, 64, false);
     if (auto it = j.find("physics"); it != j.end()) {
         if (!it->is_object()) Error(rel, "/physics", "expected an object");
         else {

@@ -27,6 +27,7 @@ struct ContentError {
 struct ProjectSettings {
     std::vector<std::string> layers;
     std::vector<std::string> tags;
+    std::vector<std::string> sortingLayers;  // optional: draw-order groups, back to front
     Vector2 gravity{0.0f, -9.81f};
     float fixedDeltaTime = 0.02f;
     nlohmann::json physics = nlohmann::json::object();  // the rest of the physics section
