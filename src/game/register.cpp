@@ -4,6 +4,7 @@
 #include "platform/audio/register_audio.h"
 #include "platform/gui/register_gui.h"
 #include "platform/render/register_render.h"
+#include "progression/register_progression.h"
 #include "util/register_util.h"
 
 namespace tw {
@@ -18,6 +19,7 @@ void RegisterGameComponents() {
     RegisterAudioComponents();
     RegisterGuiComponents();
     RegisterUtilComponents();
+    RegisterProgressionComponents();
 }
 
 }  // namespace tw
