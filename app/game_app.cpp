@@ -28,6 +28,7 @@ GameApp::GameApp(Options options) : options_(std::move(options)) {}
 GameApp::~GameApp() {
     if (renderer_) renderer_->Detach();
     if (scene_) scene_->RemoveSystem(&Audio::FrameHook());
+    physics_.reset();
     scene_.reset();
     renderer_.reset();
     Audio::Shutdown();
@@ -72,6 +73,7 @@ int GameApp::StartUp() {
     ChooseBackend();
     scene_ = std::make_unique<Scene>(options_.scene);
     scene_->AddSystem(&input_);
+    physics_ = std::make_unique<PhysicsWorld>(*scene_, content_->project());
     scene_->AddSystem(&gui_);
     scene_->AddSystem(&Audio::FrameHook());
     renderer_->Attach(*scene_);

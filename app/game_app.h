@@ -7,6 +7,7 @@
 #include "platform/content/content.h"
 #include "platform/gui/event_system.h"
 #include "platform/input/input.h"
+#include "platform/physics/physics_world.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/scene.h"
 #include "platform/store/settings_store.h"
@@ -43,6 +44,7 @@ private:
     std::unique_ptr<SettingsStore> store_;
     std::unique_ptr<Content> content_;
     std::unique_ptr<Scene> scene_;
+    std::unique_ptr<PhysicsWorld> physics_;  // before the scene goes
     InputSystem input_;
     GuiSystem gui_;
     std::unique_ptr<Renderer> renderer_;

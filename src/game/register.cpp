@@ -3,6 +3,7 @@
 #include "platform/anim/register_anim.h"
 #include "platform/audio/register_audio.h"
 #include "platform/gui/register_gui.h"
+#include "platform/physics/register_physics.h"
 #include "platform/render/register_render.h"
 #include "progression/register_progression.h"
 #include "util/register_util.h"
@@ -14,6 +15,7 @@ void RegisterGameComponents() {
     if (done) return;
     done = true;
     // The engine's components first, then the game's.
+    RegisterPhysicsComponents();
     RegisterRenderComponents();
     RegisterAnimComponents();
     RegisterAudioComponents();
