@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "game/register.h"
+#include "localisation/device_locale.h"
 #include "platform/base/log.h"
 #include "platform/base/paths.h"
 #include "platform/base/random.h"
@@ -71,6 +72,7 @@ int GameApp::StartUp() {
     Screen::width = options_.windowWidth;
     Screen::height = options_.windowHeight;
     ChooseBackend();
+    if (!options_.lang.empty()) DeviceLocale::Override(options_.lang);
     scene_ = std::make_unique<Scene>(options_.scene);
     scene_->AddSystem(&input_);
     physics_ = std::make_unique<PhysicsWorld>(*scene_, content_->project());

@@ -24,6 +24,13 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
         });
     cli.add_option("--seed", o.seed, "Seed of the shared random generator (random otherwise)");
     cli.add_option("--frames", o.frames, "Frames to run headless, then quit")->check(CLI::Range(0, 100'000'000));
+    cli.add_option("--lang", o.lang, "Language to play in, overriding the device's (en, fr, ja, zh-Hant, pt-BR, ...)")
+        ->check([](const std::string& v) -> std::string {
+            if (v.empty() || v.size() > 16 ||
+                v.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ-_") != std::string::npos)
+                return "a language code is letters with '-' or '_', like fr or zh-Hant";
+            return {};
+        });
     cli.add_option("--script", o.script, "Automation commands, one JSON object per line, from FILE or - (stdin)");
     cli.add_option("--screenshot", o.screenshot, "Write the last frame to FILE as PNG");
     std::string window;

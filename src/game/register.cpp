@@ -5,6 +5,7 @@
 #include "platform/gui/register_gui.h"
 #include "platform/physics/register_physics.h"
 #include "platform/render/register_render.h"
+#include "localisation/register_localisation.h"
 #include "progression/register_progression.h"
 #include "util/register_util.h"
 
@@ -21,6 +22,7 @@ void RegisterGameComponents() {
     RegisterAudioComponents();
     RegisterGuiComponents();
     RegisterUtilComponents();
+    RegisterLocalisationComponents();
     RegisterProgressionComponents();
 }
 
