@@ -12,6 +12,7 @@
 #include "platform/base/paths.h"
 #include "platform/base/random.h"
 #include "platform/audio/audio.h"
+#include "platform/gui/gui_harness.h"
 #include "platform/render/drawable.h"
 #include "platform/render/text/text.h"
 #include "platform/scene/time.h"
@@ -79,6 +80,7 @@ int GameApp::StartUp() {
     scene_->AddSystem(&gui_);
     scene_->AddSystem(&Audio::FrameHook());
     renderer_->Attach(*scene_);
+    RegisterGuiHarnessCommands();
     Harness::AddCommand("screenshot", [this](const nlohmann::ordered_json& cmd, nlohmann::ordered_json& answer,
                                              std::string& err) {
         std::string path = DefaultScreenshotPath();

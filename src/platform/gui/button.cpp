@@ -1,6 +1,33 @@
 #include "platform/gui/button.h"
 
+#include <algorithm>
+
 namespace tw {
+namespace {
+std::vector<Selectable*>& Selectables() {
+    static std::vector<Selectable*> all;
+    return all;
+}
+}  // namespace
+
+Graphic* Selectable::TintTarget() const {
+    if (Graphic* g = targetGraphic.get()) return g;
+    return GetComponent<Graphic>();
+}
+
+void Selectable::UpdateTints() {
+    for (Selectable* s : Selectables())
+        if (Graphic* g = s->TintTarget()) g->SetTint(s->TintColor());
+}
+
+void Selectable::OnEnable() { Selectables().push_back(this); }
+
+void Selectable::OnDisable() {
+    auto& all = Selectables();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+    pressed_ = false;
+    if (Graphic* g = TintTarget()) g->SetTint(Color::white());
+}
 
 void ClickEvent::Invoke() {
     auto calls_ = calls;  // a call may change the list

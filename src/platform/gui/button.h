@@ -35,6 +35,12 @@ public:
     void SetInteractable(bool value);
     bool pressed() const { return pressed_; }
     Color TintColor() const;
+    // The graphic the tint goes to: targetGraphic, else the Graphic on this object.
+    Graphic* TintTarget() const;
+    // Puts every enabled control's state tint on its target graphic (before drawing).
+    static void UpdateTints();
+    void OnEnable() override;
+    void OnDisable() override;
     void Fields(FieldVisitor& v) override;
 
 protected:

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/gui/layout_group.h"
+#include "platform/render/camera.h"
 #include "platform/scene/scene.h"
 
 namespace tw {
@@ -33,6 +34,17 @@ void Canvas::UpdateLayout(Vector2 screen) {
         if (root) LayoutChildren();
         return;
     }
+    // A camera canvas covers its camera's viewport: screen points stay window pixels (y up).
+    Vector2 origin{0, 0};
+    if (renderMode == CanvasRenderMode::ScreenSpaceCamera)
+        if (GameObject* g = worldCamera.get())
+            if (auto* cam = g->GetComponent<Camera>(); cam && cam->isActiveAndEnabled()) {
+                Rect pr = cam->pixelRect();
+                if (pr.width > 0 && pr.height > 0) {
+                    origin = {pr.x, pr.y};
+                    screen = {pr.width, pr.height};
+                }
+            }
     auto* scaler = GetComponent<CanvasScaler>();
     scaleFactor_ = scaler && scaler->enabled() ? scaler->ScaleFor(screen) : 1.0f;
     if (scaleFactor_ <= 0.0f) scaleFactor_ = 1.0f;
@@ -40,7 +52,7 @@ void Canvas::UpdateLayout(Vector2 screen) {
     root->pivot = {0.5f, 0.5f};
     root->SetRootSize(screen / scaleFactor_);
     Transform* t = transform();
-    t->SetLocalPosition({screen.x * 0.5f, screen.y * 0.5f, 0.0f});
+    t->SetLocalPosition({origin.x + screen.x * 0.5f, origin.y + screen.y * 0.5f, 0.0f});
     t->SetLocalScale({scaleFactor_, scaleFactor_, 1.0f});
     t->SetLocalRotation(Quaternion::identity());
     for (auto* fitter : gameObject()->GetComponentsInChildren<SafeAreaFitter>()) fitter->Apply(screen);

@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/gui/button.h"
 #include "platform/gui/graphic.h"
+#include "platform/gui/gui_draw.h"
+#include "platform/gui/input_field.h"
 #include "platform/input/input.h"
+#include "platform/render/renderer.h"
 
 namespace tw {
 namespace {
@@ -124,13 +128,34 @@ void EventSystem::Process() {
 
 void EventSystem::Reset() { Pointers().clear(); }
 
-void GuiSystem::BeginFrame() { EventSystem::Process(); }
+class GuiRenderHook final : public RenderOverlay {
+public:
+    void DrawOverlay(RenderBackend& backend, Scene* scene, const Camera* camera, int width, int height) override {
+        // Lay out what this pass shows again: the renderer may run before the interface system.
+        Vector2 screen{static_cast<float>(width), static_cast<float>(height)};
+        for (Canvas* c : GuiFrame::CanvasesFor(scene, camera)) c->UpdateLayout(screen);
+        frame_.Build(scene, camera, width, height);
+        frame_.Submit(backend);
+    }
+
+private:
+    GuiFrame frame_;
+};
+
+GuiSystem::GuiSystem() : hook_(std::make_unique<GuiRenderHook>()) { Renderer::AddOverlay(hook_.get()); }
+GuiSystem::~GuiSystem() { Renderer::RemoveOverlay(hook_.get()); }
+
+void GuiSystem::BeginFrame() {
+    EventSystem::Process();
+    TextInput::Deliver();
+}
 
 void GuiSystem::Render() {
     Vector2 screen{static_cast<float>(Screen::width), static_cast<float>(Screen::height)};
     std::vector<Canvas*> canvases = Canvas::All();
     for (Canvas* c : canvases)
         if (c->isRootCanvas()) c->UpdateLayout(screen);
+    Selectable::UpdateTints();
 }
 
 }  // namespace tw

@@ -1,6 +1,7 @@
 #pragma once
 // Touches on the interface: the topmost graphic that receives touches under a point, and the
 // press, release, click and drag notifications the controls receive.
+#include <memory>
 #include <vector>
 
 #include "platform/base/vector.h"
@@ -66,11 +67,18 @@ public:
     static void Reset();
 };
 
-// Runs the interface each frame: pointer notifications after input, layout before drawing.
+// Runs the interface each frame: pointer notifications and typed text after input, layout
+// and state tints before drawing. While it exists the renderer draws the interface over the
+// world (overlay canvases after every camera, camera canvases right after their camera).
 class GuiSystem final : public SceneSystem {
 public:
+    GuiSystem();
+    ~GuiSystem() override;
     void BeginFrame() override;
     void Render() override;
+
+private:
+    std::unique_ptr<class GuiRenderHook> hook_;
 };
 
 // Sends a notification to the first object, from `g` up, with a component implementing H.

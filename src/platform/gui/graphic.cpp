@@ -5,7 +5,7 @@
 namespace tw {
 
 Color Graphic::DrawColor() const {
-    Color c = color;
+    Color c = color * tint_;
     c.a *= EffectiveGroup(gameObject()).alpha;
     return c;
 }

@@ -37,6 +37,8 @@ public:
     // Whether a world-space point (z ignored) lies inside the rotated, scaled rectangle.
     bool ContainsWorldPoint(Vector2 p) const;
 
+    // Whether the layout has been written into the Transform since the fields were loaded.
+    bool applied() const { return appliedVersion_ != ~0u; }
     RectTransform* parentRect() const;
     // The root of a canvas has no parent rectangle; the canvas gives it its size.
     void SetRootSize(Vector2 size);

@@ -2,6 +2,9 @@
 
 #include "platform/gui/button.h"
 #include "platform/gui/canvas.h"
+#include "platform/gui/input_field.h"
+#include "platform/gui/rect_mask.h"
+#include "platform/gui/ui_image.h"
 #include "platform/gui/layout_group.h"
 #include "platform/gui/scroll_rect.h"
 #include "platform/gui/slider.h"
@@ -25,6 +28,10 @@ void RegisterGuiComponents() {
     r.Register<Text>("Text");
     r.Register<Outline>("Outline");
     r.Register<Shadow>("Shadow");
+    r.Register<UiImage>("Image");
+    r.Register<RawImage>("RawImage");
+    r.Register<RectMask>("RectMask");
+    r.Register<InputField>("InputField");
 }
 
 }  // namespace tw

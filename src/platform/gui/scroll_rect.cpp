@@ -93,7 +93,7 @@ void ScrollRect::OnEndDrag(PointerEventData&) { dragging_ = false; }
 
 void ScrollRect::LateUpdate() {
     RectTransform* c = content.get();
-    if (!c) return;
+    if (!c || !c->applied()) return;  // loaded but not laid out yet: sizes mean nothing
     float dt = Time::unscaledDeltaTime;
     if (dt <= 0) return;
     Vector2 pos = c->anchoredPosition();

@@ -15,6 +15,19 @@
 namespace tw {
 namespace {
 Renderer* g_renderer = nullptr;
+std::vector<RenderOverlay*>& Overlays() {
+    static std::vector<RenderOverlay*> all;
+    return all;
+}
+}
+
+void Renderer::AddOverlay(RenderOverlay* o) {
+    auto& all = Overlays();
+    if (std::find(all.begin(), all.end(), o) == all.end()) all.push_back(o);
+}
+void Renderer::RemoveOverlay(RenderOverlay* o) {
+    auto& all = Overlays();
+    all.erase(std::remove(all.begin(), all.end(), o), all.end());
 }
 
 Renderer::Renderer(std::unique_ptr<RenderBackend> backend)
@@ -66,6 +79,7 @@ bool Renderer::DrawFrame() {
         backend_->Clear({0, 0, w, h}, Color::black());
     for (Camera* c : cams) DrawCamera(*c, w, h);
     Camera::SetCurrent(nullptr);
+    for (RenderOverlay* o : std::vector<RenderOverlay*>(Overlays())) o->DrawOverlay(*backend_, scene_, nullptr, w, h);
     return true;
 }
 
@@ -122,6 +136,7 @@ void Renderer::DrawCamera(Camera& cam, int w, int h) {
     stats_.drawables += static_cast<int>(items.size());
     stats_.triangles += list_.triangleCount();
     backend_->Draw(list_);
+    for (RenderOverlay* o : std::vector<RenderOverlay*>(Overlays())) o->DrawOverlay(*backend_, scene_, &cam, w, h);
 }
 
 bool Renderer::Capture(Image& out, std::string* error) {

@@ -15,6 +15,14 @@ namespace tw {
 class Camera;
 class Material;
 
+// Drawn over the world in window pixels: right after each camera (things that camera shows) and
+// once after every camera (camera is null). It sets its own clip rectangles.
+class RenderOverlay {
+public:
+    virtual ~RenderOverlay() = default;
+    virtual void DrawOverlay(RenderBackend& backend, Scene* scene, const Camera* camera, int width, int height) = 0;
+};
+
 class Renderer final : public SceneSystem {
 public:
     explicit Renderer(std::unique_ptr<RenderBackend> backend = nullptr);
@@ -35,6 +43,8 @@ public:
     bool Screenshot(const std::string& path, std::string* error = nullptr);
 
     RenderBackend& backend() { return *backend_; }
+    static void AddOverlay(RenderOverlay* overlay);
+    static void RemoveOverlay(RenderOverlay* overlay);
     void SetBackend(std::unique_ptr<RenderBackend> backend);
 
     struct Stats {
