@@ -60,7 +60,9 @@ TEST_F(LanguagesSceneTest, EveryLanguageShowsItsOwnTexts) {
         for (LocalisationStringFinder* finder : finders) {
             Text* text = finder->GetComponent<Text>();
             EXPECT_EQ(text->text, Localisation::GetLocalisedString(finder->EnglishVersion)) << finder->name();
-            if (language != Language::English) EXPECT_NE(text->text, finder->EnglishVersion) << finder->name();
+            if (language != Language::English) {
+                EXPECT_NE(text->text, finder->EnglishVersion) << finder->name();
+            }
             EXPECT_EQ(text->language, code) << finder->name();
         }
         // What the preview draws: the mirrored world texts, in their fonts, with no missing glyph.

@@ -160,9 +160,15 @@ TEST_F(GuiDrawTest, TextInkStaysInsideItsRectangleByAlignment) {
         float cx = (x0 + x1) * 0.5f, cy = (y0 + y1) * 0.5f;
         const float expectX[3] = {left + (x1 - x0) * 0.5f, (left + right) * 0.5f, right - (x1 - x0) * 0.5f};
         EXPECT_NEAR(cx, expectX[c.col], 12.0f);
-        if (c.row == 0) EXPECT_LT(cy, (top + bottom) * 0.5f - 20);
-        if (c.row == 1) EXPECT_NEAR(cy, (top + bottom) * 0.5f, 12.0f);
-        if (c.row == 2) EXPECT_GT(cy, (top + bottom) * 0.5f + 20);
+        if (c.row == 0) {
+            EXPECT_LT(cy, (top + bottom) * 0.5f - 20);
+        }
+        if (c.row == 1) {
+            EXPECT_NEAR(cy, (top + bottom) * 0.5f, 12.0f);
+        }
+        if (c.row == 2) {
+            EXPECT_GT(cy, (top + bottom) * 0.5f + 20);
+        }
     }
     // The picture is made again only when what it shows changes.
     int renders = text->renderCount();
@@ -346,7 +352,9 @@ TEST_F(GuiDrawTest, HarnessClickRunsTheListOrSaysWhyNot) {
         SCOPED_TRACE(c.line);
         auto a = h.Handle(c.line, line++);
         EXPECT_EQ(a["ok"], c.ok) << a.dump();
-        if (!c.ok) EXPECT_NE(a.value("error", "").find(c.says), std::string::npos) << a.dump();
+        if (!c.ok) {
+            EXPECT_NE(a.value("error", "").find(c.says), std::string::npos) << a.dump();
+        }
     }
     EXPECT_EQ(plays, 2);
     auto list = h.Handle(R"({"cmd":"buttons"})", line++);
