@@ -397,10 +397,10 @@ def frog(o):
 PLANS = {"quad": quad, "bird": bird, "upright": upright, "flipper": flipper, "frog": frog}
 
 
-def extra_parts(specs):
+def extra_parts(extras):
     """Small parts a species or character adds: [name, shape, size, pos, color, parent, {kw}]."""
     out = []
-    for s in specs:
+    for s in extras:
         kw = dict(s[6]) if len(s) > 6 else {}
         seg = kw.pop("segments", 7)
         out.append(part(s[0], s[1], s[2], s[3], s[4], s[5], segments=seg, **kw))

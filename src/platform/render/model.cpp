@@ -33,7 +33,7 @@ struct Where {
     std::string file, path;
 };
 
-struct PartSpec {
+struct PartPlan {
     json j = json::object();
     std::map<std::string, Where> source;  // where each key was last written
     Where where;                          // where the part was declared
@@ -43,7 +43,7 @@ struct PartSpec {
     }
 };
 
-struct Spec {
+struct ModelPlan {
     std::string file;
     std::map<std::string, std::pair<json, Where>> palette;
     json ages = json::object();
@@ -51,7 +51,7 @@ struct Spec {
     float scale = 1.0f;
     bool ground = true;
     std::optional<ModelAge> age;
-    std::vector<PartSpec> parts;
+    std::vector<PartPlan> parts;
 };
 
 class Loader {
@@ -83,8 +83,8 @@ public:
         return true;
     }
 
-    // Merges a file (and what it extends) into a spec.
-    bool Resolve(const json& j, const std::string& file, Spec& spec, int depth) {
+    // Merges a file (and what it extends) into a plan.
+    bool Resolve(const json& j, const std::string& file, ModelPlan& plan, int depth) {
         if (!j.is_object()) {
             Error({file, ""}, "expected an object");
             return false;
@@ -108,34 +108,34 @@ public:
                     Error({file, "/extends"}, "no model named '" + e->get<std::string>() + "'");
                     return false;
                 }
-                if (!Resolve(base, rel, spec, depth + 1)) return false;
+                if (!Resolve(base, rel, plan, depth + 1)) return false;
             }
         }
-        spec.file = file;
+        plan.file = file;
         if (auto a = j.find("age"); a != j.end()) {
-            if (auto age = ParseAge(*a)) spec.age = age;
+            if (auto age = ParseAge(*a)) plan.age = age;
             else Error({file, "/age"}, "expected cub, teen or adult");
         }
         if (auto s = j.find("scale"); s != j.end()) {
-            if (s->is_number() && s->get<float>() > 0) spec.scale = s->get<float>();
+            if (s->is_number() && s->get<float>() > 0) plan.scale = s->get<float>();
             else Error({file, "/scale"}, "expected a number above 0");
         }
         if (auto g = j.find("ground"); g != j.end()) {
-            if (g->is_boolean()) spec.ground = g->get<bool>();
+            if (g->is_boolean()) plan.ground = g->get<bool>();
             else Error({file, "/ground"}, "expected true or false");
         }
         if (auto p = j.find("palette"); p != j.end()) {
             if (!p->is_object()) Error({file, "/palette"}, "expected an object of colour names");
             else
                 for (auto it = p->begin(); it != p->end(); ++it)
-                    spec.palette[it.key()] = {it.value(), {file, "/palette/" + it.key()}};
+                    plan.palette[it.key()] = {it.value(), {file, "/palette/" + it.key()}};
         }
         if (auto a = j.find("ages"); a != j.end()) {
             if (!a->is_object()) Error({file, "/ages"}, "expected an object with cub, teen or adult");
             else
                 for (auto it = a->begin(); it != a->end(); ++it) {
-                    spec.ages[it.key()] = it.value();
-                    spec.ageSource[it.key()] = {file, "/ages/" + it.key()};
+                    plan.ages[it.key()] = it.value();
+                    plan.ageSource[it.key()] = {file, "/ages/" + it.key()};
                 }
         }
         if (auto r = j.find("remove"); r != j.end()) {
@@ -145,7 +145,7 @@ public:
                     const json& n = (*r)[i];
                     Where w{file, "/remove/" + std::to_string(i)};
                     if (!n.is_string()) { Error(w, "expected a part name"); continue; }
-                    if (!RemovePart(spec, n.get<std::string>())) Error(w, "no part named '" + n.get<std::string>() + "'");
+                    if (!RemovePart(plan, n.get<std::string>())) Error(w, "no part named '" + n.get<std::string>() + "'");
                 }
         }
         if (auto ps = j.find("parts"); ps != j.end()) {
@@ -156,7 +156,7 @@ public:
                     const json& pj = (*ps)[i];
                     Where w{file, "/parts/" + std::to_string(i)};
                     if (!pj.is_object()) { Error(w, "expected an object"); continue; }
-                    PartSpec part;
+                    PartPlan part;
                     part.j = pj;
                     part.where = w;
                     std::string name = pj.contains("name") && pj["name"].is_string() ? pj["name"].get<std::string>() : "";
@@ -167,11 +167,11 @@ public:
                         }
                         namesHere.push_back(name);
                     }
-                    auto same = std::find_if(spec.parts.begin(), spec.parts.end(), [&](const PartSpec& p) {
+                    auto same = std::find_if(plan.parts.begin(), plan.parts.end(), [&](const PartPlan& p) {
                         return !name.empty() && p.j.value("name", "") == name;
                     });
-                    if (same != spec.parts.end()) *same = std::move(part);  // a part of the same name replaces it
-                    else spec.parts.push_back(std::move(part));
+                    if (same != plan.parts.end()) *same = std::move(part);  // a part of the same name replaces it
+                    else plan.parts.push_back(std::move(part));
                 }
         }
         if (auto o = j.find("override"); o != j.end()) {
@@ -179,9 +179,9 @@ public:
             else
                 for (auto it = o->begin(); it != o->end(); ++it) {
                     Where w{file, "/override/" + it.key()};
-                    auto part = std::find_if(spec.parts.begin(), spec.parts.end(),
-                                             [&](const PartSpec& p) { return p.j.value("name", "") == it.key(); });
-                    if (part == spec.parts.end()) { Error(w, "no part named '" + it.key() + "'"); continue; }
+                    auto part = std::find_if(plan.parts.begin(), plan.parts.end(),
+                                             [&](const PartPlan& p) { return p.j.value("name", "") == it.key(); });
+                    if (part == plan.parts.end()) { Error(w, "no part named '" + it.key() + "'"); continue; }
                     if (!it.value().is_object()) { Error(w, "expected an object of part fields"); continue; }
                     for (auto f = it.value().begin(); f != it.value().end(); ++f) {
                         part->j[f.key()] = f.value();
@@ -201,28 +201,28 @@ public:
         return std::nullopt;
     }
 
-    static bool RemovePart(Spec& spec, const std::string& name) {
+    static bool RemovePart(ModelPlan& plan, const std::string& name) {
         std::vector<std::string> doomed{name};
         bool found = false;
         for (size_t k = 0; k < doomed.size(); ++k) {
-            for (auto& p : spec.parts)
+            for (auto& p : plan.parts)
                 if (p.j.value("parent", "") == doomed[k] && p.j.contains("name") && p.j["name"].is_string())
                     doomed.push_back(p.j["name"].get<std::string>());
         }
-        auto before = spec.parts.size();
-        spec.parts.erase(std::remove_if(spec.parts.begin(), spec.parts.end(),
-                                        [&](const PartSpec& p) {
+        auto before = plan.parts.size();
+        plan.parts.erase(std::remove_if(plan.parts.begin(), plan.parts.end(),
+                                        [&](const PartPlan& p) {
                                             return std::find(doomed.begin(), doomed.end(), p.j.value("name", "")) !=
                                                    doomed.end();
                                         }),
-                         spec.parts.end());
-        found = spec.parts.size() != before;
+                         plan.parts.end());
+        found = plan.parts.size() != before;
         return found;
     }
 
     // ---- values -------------------------------------------------------------------------
 
-    bool Vec(const PartSpec& p, const char* key, Vector3& out, bool allowNumber = false) {
+    bool Vec(const PartPlan& p, const char* key, Vector3& out, bool allowNumber = false) {
         auto it = p.j.find(key);
         if (it == p.j.end()) return true;
         if (allowNumber && it->is_number()) {
@@ -239,7 +239,7 @@ public:
         return false;
     }
 
-    bool Num(const PartSpec& p, const char* key, float& out, float lo, float hi) {
+    bool Num(const PartPlan& p, const char* key, float& out, float lo, float hi) {
         auto it = p.j.find(key);
         if (it == p.j.end()) return true;
         if (it->is_number() && it->get<float>() >= lo && it->get<float>() <= hi) {
@@ -250,7 +250,7 @@ public:
         return false;
     }
 
-    bool ColorOf(const json& v, const Where& w, const Spec& spec, Color& out, int depth = 0) {
+    bool ColorOf(const json& v, const Where& w, const ModelPlan& plan, Color& out, int depth = 0) {
         if (v.is_string()) {
             std::string s = v.get<std::string>();
             if (!s.empty() && s[0] == '#') {
@@ -258,8 +258,8 @@ public:
                 Error(w, "expected a colour \"#RRGGBB\" or a palette name");
                 return false;
             }
-            if (auto it = spec.palette.find(s); it != spec.palette.end() && depth < 4)
-                return ColorOf(it->second.first, it->second.second, spec, out, depth + 1);
+            if (auto it = plan.palette.find(s); it != plan.palette.end() && depth < 4)
+                return ColorOf(it->second.first, it->second.second, plan, out, depth + 1);
             if (auto g = GlobalPalette().find(s); g != GlobalPalette().end()) {
                 out = g->second;
                 return true;
@@ -407,7 +407,7 @@ public:
         }
     }
 
-    bool Geometry(const PartSpec& ps, const Spec& spec, ModelPart& part) {
+    bool Geometry(const PartPlan& ps, const ModelPlan& plan, ModelPart& part) {
         std::string shape = ps.j.value("shape", "");
         auto shapeIt = ps.j.find("shape");
         if (shapeIt == ps.j.end() || !shapeIt->is_string()) {
@@ -461,9 +461,9 @@ public:
         for (Vector3& v : part.vertices) v = q * v + offset;
 
         Color color = Color::white();
-        if (auto c = ps.j.find("color"); c != ps.j.end()) ColorOf(*c, ps.At("color"), spec, color);
+        if (auto c = ps.j.find("color"); c != ps.j.end()) ColorOf(*c, ps.At("color"), plan, color);
         part.triangleColors.assign(part.triangles.size() / 3, color);
-        if (auto st = ps.j.find("stripes"); st != ps.j.end()) Stripes(ps, *st, spec, size, offset, part);
+        if (auto st = ps.j.find("stripes"); st != ps.j.end()) Stripes(ps, *st, plan, size, offset, part);
         float bias = 0;
         if (Num(ps, "bias", bias, -10, 10)) part.depthBias = bias;
         if (auto u = ps.j.find("unlit"); u != ps.j.end()) {
@@ -473,14 +473,14 @@ public:
         return true;
     }
 
-    void Stripes(const PartSpec& ps, const json& st, const Spec& spec, Vector3 size, Vector3 offset, ModelPart& part) {
+    void Stripes(const PartPlan& ps, const json& st, const ModelPlan& plan, Vector3 size, Vector3 offset, ModelPart& part) {
         Where w = ps.At("stripes");
         if (!st.is_object()) {
             Error(w, "expected {\"color\": ..., \"axis\": \"x\", \"count\": 5, \"width\": 0.35}");
             return;
         }
         Color c = Color::black();
-        if (auto it = st.find("color"); it != st.end()) ColorOf(*it, {w.file, w.path + "/color"}, spec, c);
+        if (auto it = st.find("color"); it != st.end()) ColorOf(*it, {w.file, w.path + "/color"}, plan, c);
         std::string axis = st.value("axis", "x");
         if (axis != "x" && axis != "y" && axis != "z") {
             Error({w.file, w.path + "/axis"}, "expected x, y or z");
@@ -520,10 +520,10 @@ public:
         }
     }
 
-    std::shared_ptr<ModelAsset> Assemble(const Spec& spec, ModelAge requested) {
+    std::shared_ptr<ModelAsset> Assemble(const ModelPlan& plan, ModelAge requested) {
         auto model = std::make_shared<ModelAsset>();
-        model->file = spec.file;
-        ModelAge age = requested != ModelAge::Default ? requested : spec.age.value_or(ModelAge::Adult);
+        model->file = plan.file;
+        ModelAge age = requested != ModelAge::Default ? requested : plan.age.value_or(ModelAge::Adult);
         model->age = age;
 
         // Age: an overall scale and per-group scales.
@@ -533,8 +533,8 @@ public:
         if (age == ModelAge::Cub) groups = {{"head", {1.38f, 1.38f, 1.38f}}, {"leg", {1.1f, 0.72f, 1.1f}},
                                             {"body", {0.92f, 0.95f, 0.95f}}, {"tail", {0.7f, 0.7f, 0.7f}}};
         if (age == ModelAge::Teen) groups = {{"head", {1.14f, 1.14f, 1.14f}}, {"leg", {1.0f, 0.9f, 1.0f}}};
-        if (auto a = spec.ages.find(ageName); a != spec.ages.end()) {
-            Where w = spec.ageSource.at(ageName);
+        if (auto a = plan.ages.find(ageName); a != plan.ages.end()) {
+            Where w = plan.ageSource.at(ageName);
             if (!a->is_object()) {
                 Error(w, "expected {\"scale\": 0.6, \"groups\": {\"head\": 1.4}}");
             } else {
@@ -558,13 +558,13 @@ public:
 
         // Parts in order, parents first; mirrored parts bring a copy of their subtree.
         struct Pending {
-            const PartSpec* spec;
+            const PartPlan* plan;
             std::string name, parentName;
             bool mirrored;
         };
         std::vector<Pending> order;
-        std::map<std::string, const PartSpec*> byName;
-        for (const PartSpec& p : spec.parts) {
+        std::map<std::string, const PartPlan*> byName;
+        for (const PartPlan& p : plan.parts) {
             auto n = p.j.find("name");
             if (n == p.j.end() || !n->is_string() || n->get<std::string>().empty()) {
                 Error(p.At("name"), "every part needs a name");
@@ -577,13 +577,13 @@ public:
             byName[n->get<std::string>()] = &p;
         }
         std::map<std::string, int> placed;
-        std::vector<const PartSpec*> todo;
-        for (const PartSpec& p : spec.parts)
+        std::vector<const PartPlan*> todo;
+        for (const PartPlan& p : plan.parts)
             if (p.j.contains("name") && p.j["name"].is_string() && byName[p.j["name"].get<std::string>()] == &p) todo.push_back(&p);
         // Resolve parents (they may be listed after their children).
-        std::vector<std::pair<const PartSpec*, bool>> sorted;
+        std::vector<std::pair<const PartPlan*, bool>> sorted;
         std::map<std::string, bool> done;
-        std::function<bool(const PartSpec*, int)> visit = [&](const PartSpec* p, int depth) -> bool {
+        std::function<bool(const PartPlan*, int)> visit = [&](const PartPlan* p, int depth) -> bool {
             std::string name = p->j["name"].get<std::string>();
             if (done.count(name)) return done[name];
             if (depth > 64) return false;
@@ -606,7 +606,7 @@ public:
             sorted.push_back({p, true});
             return done[name] = true;
         };
-        for (const PartSpec* p : todo) visit(p, 0);
+        for (const PartPlan* p : todo) visit(p, 0);
 
         // A part is mirrored when it or an ancestor says so: its copy hangs off the mirrored
         // copy of the parent (or the same parent at the top of the mirrored branch).
@@ -619,8 +619,8 @@ public:
             }
             mirrors[p->j["name"].get<std::string>()] = m;
         }
-        auto inMirroredBranch = [&](const PartSpec* p) {
-            for (const PartSpec* q = p; q;) {
+        auto inMirroredBranch = [&](const PartPlan* p) {
+            for (const PartPlan* q = p; q;) {
                 std::string n = q->j["name"].get<std::string>();
                 if (mirrors[n]) return true;
                 std::string parent = q->j.value("parent", "");
@@ -638,7 +638,7 @@ public:
         }
 
         for (const Pending& pd : order) {
-            const PartSpec& ps = *pd.spec;
+            const PartPlan& ps = *pd.plan;
             ModelPart part;
             part.name = pd.name;
             if (!pd.parentName.empty()) {
@@ -658,7 +658,7 @@ public:
             part.rotation = Quaternion::Euler(rot);
             part.position = pos;
             part.scale = scale;
-            if (!Geometry(ps, spec, part)) continue;
+            if (!Geometry(ps, plan, part)) continue;
             if (pd.mirrored) {
                 // Reflect across the parent's xy plane at the top of the branch; below it the
                 // reflection carries through (R M R for each node, R on the geometry).
@@ -673,7 +673,7 @@ public:
         if (model->parts.empty()) return model;
 
         // Overall scale on the top parts, then stand the model on y = 0.
-        float s = spec.scale * ageScale;
+        float s = plan.scale * ageScale;
         for (ModelPart& p : model->parts)
             if (p.parent < 0) {
                 p.position = p.position * s;
@@ -696,7 +696,7 @@ public:
             return b;
         };
         model->bounds = computeBounds();
-        if (spec.ground) {
+        if (plan.ground) {
             float dy = -model->bounds.min().y;
             for (ModelPart& p : model->parts)
                 if (p.parent < 0) p.position.y += dy;
@@ -732,10 +732,10 @@ namespace Models {
 std::shared_ptr<const ModelAsset> Build(const json& j, const std::string& file, ModelAge age,
                                         std::vector<ContentError>& errors) {
     Loader loader(errors);
-    Spec spec;
-    if (!loader.Resolve(j, file, spec, 0)) return nullptr;
-    spec.file = file;
-    auto model = loader.Assemble(spec, age);
+    ModelPlan plan;
+    if (!loader.Resolve(j, file, plan, 0)) return nullptr;
+    plan.file = file;
+    auto model = loader.Assemble(plan, age);
     if (model->parts.empty()) {
         loader.Error({file, "/parts"}, "the model has no parts to draw");
         return nullptr;

@@ -32,7 +32,7 @@ struct TextSystem::Impl {
     CacheStats stats;
     std::set<std::string> warnedFamilies;
 
-    int Advance(const text::ShapeSpec& s);
+    int Advance(const text::ShapeRequest& s);
     std::shared_ptr<const text::RunBitmap> Run(const text::Piece& piece, int outline);
     std::shared_ptr<const text::Laid> Lay(std::string_view utf8, const TextStyle& style);
     TextLayout Public(const text::Laid& laid) const;
@@ -72,7 +72,7 @@ std::vector<std::filesystem::path> DefaultOverrideFolders() {
 
 }  // namespace
 
-int TextSystem::Impl::Advance(const text::ShapeSpec& s) {
+int TextSystem::Impl::Advance(const text::ShapeRequest& s) {
     const std::string key =
         KeyBuilder().AddInt(s.face).AddInt(s.px).AddInt(s.bold).Add(s.script).AddInt(s.rtl).Add(s.text).str();
     if (const int* found = advances.Find(key)) return *found;
@@ -114,7 +114,7 @@ std::shared_ptr<const text::Laid> TextSystem::Impl::Lay(std::string_view utf8, c
     if (!style.font.empty() && fonts.FindFamily(style.font) < 0 && warnedFamilies.insert(style.font).second)
         Debug::LogWarning(fmt::format("Text: no font family \"{}\"; using the language's own", style.font));
     auto laid = std::make_shared<const text::Laid>(
-        typesetter.LayOut(utf8, style, [this](const text::ShapeSpec& s) { return Advance(s); }));
+        typesetter.LayOut(utf8, style, [this](const text::ShapeRequest& s) { return Advance(s); }));
     return layouts.Put(key, std::move(laid), 1);
 }
 

@@ -22,16 +22,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct RoleSpec {
+struct RoleRecipe {
     FontRole role;
     std::vector<std::string> families;  // accepted, best first
     std::vector<std::string> files;
     std::vector<std::string> boldFiles;
 };
 
-const std::vector<RoleSpec>& RoleSpecs() {
-    static const std::vector<RoleSpec> specs = [] {
-        std::vector<RoleSpec> s;
+const std::vector<RoleRecipe>& RoleRecipes() {
+    static const std::vector<RoleRecipe> recipes = [] {
+        std::vector<RoleRecipe> s;
         s.push_back({FontRole::Latin, {"Noto Sans"}, {"NotoSans-Regular.ttf", "NotoSans-Regular.otf"},
                      {"NotoSans-Bold.ttf", "NotoSans-Bold.otf"}});
         // The CJK collection holds all four; single-language files are the same design.
@@ -57,7 +57,7 @@ const std::vector<RoleSpec>& RoleSpecs() {
                       "NotoNaskhArabic-Bold.ttf"}});
         return s;
     }();
-    return specs;
+    return recipes;
 }
 
 // Where distributions put Noto; checked before walking the whole font tree.
@@ -85,8 +85,8 @@ bool LooksBold(const std::string& style) {
 
 std::vector<std::string> AllRoleFamilies() {
     std::vector<std::string> out;
-    for (const auto& spec : RoleSpecs())
-        for (const auto& f : spec.families) out.push_back(f);
+    for (const auto& recipe : RoleRecipes())
+        for (const auto& f : recipe.families) out.push_back(f);
     return out;
 }
 
@@ -268,8 +268,8 @@ std::vector<std::pair<FontRole, std::string>> FontLibrary::Open(const FontSearch
     }
 
     const std::vector<std::string> roleFamilies = AllRoleFamilies();
-    auto findRegular = [&](const RoleSpec& spec) {
-        for (const auto& fam : spec.families)
+    auto findRegular = [&](const RoleRecipe& recipe) {
+        for (const auto& fam : recipe.families)
             for (const auto& f : faces_)
                 if (!f.bold && Lower(f.family) == Lower(fam)) return f.id;
         return -1;
@@ -298,17 +298,17 @@ std::vector<std::pair<FontRole, std::string>> FontLibrary::Open(const FontSearch
 
     roles_.fill(-1);
     std::vector<std::pair<FontRole, std::string>> missing;
-    for (const auto& spec : RoleSpecs()) {
-        int id = findRegular(spec);
-        if (id < 0 && search.systemFonts) lookFor(spec.files, [&] { return (id = findRegular(spec)) >= 0; });
-        roles_[static_cast<size_t>(spec.role)] = id;
+    for (const auto& recipe : RoleRecipes()) {
+        int id = findRegular(recipe);
+        if (id < 0 && search.systemFonts) lookFor(recipe.files, [&] { return (id = findRegular(recipe)) >= 0; });
+        roles_[static_cast<size_t>(recipe.role)] = id;
         if (id < 0) {
-            missing.emplace_back(spec.role, fmt::format("{} (looked for {} in {})", spec.families.front(),
-                                                        Join(spec.files, ", "),
+            missing.emplace_back(recipe.role, fmt::format("{} (looked for {} in {})", recipe.families.front(),
+                                                        Join(recipe.files, ", "),
                                                         searched_.empty() ? "no folder" : Join(searched_, ", ")));
             continue;
         }
-        if (findBold(id) < 0 && search.systemFonts) lookFor(spec.boldFiles, [&] { return findBold(id) >= 0; });
+        if (findBold(id) < 0 && search.systemFonts) lookFor(recipe.boldFiles, [&] { return findBold(id) >= 0; });
     }
     LinkBoldFaces();
 

@@ -391,7 +391,7 @@ void Typesetter::LayOutParagraph(Paragraph& p, const TextStyle& style, const Adv
                     AppendUtf8(piece.text, p.cps[k]);
             }
             list.push_back(std::move(piece));
-            list.back().advance = list.back().text.empty() ? 0 : advance(list.back().spec());
+            list.back().advance = list.back().text.empty() ? 0 : advance(list.back().request());
         }
         return list;
     };

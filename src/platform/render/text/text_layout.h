@@ -19,7 +19,7 @@ struct UBreakIterator;
 namespace tw::text {
 
 // What SDL_ttf is asked to shape: one font, one script, one direction.
-struct ShapeSpec {
+struct ShapeRequest {
     int face = -1;
     int px = 0;
     bool bold = false;
@@ -39,7 +39,7 @@ struct Piece {
     size_t byteBegin = 0, byteEnd = 0;
     int x = 0;  // from the line's left edge
     int advance = 0;
-    ShapeSpec spec() const { return {face, px, bold, script.data(), rtl, text}; }
+    ShapeRequest request() const { return {face, px, bold, script.data(), rtl, text}; }
 };
 
 struct LaidLine {
@@ -60,7 +60,7 @@ struct Laid {
     std::vector<LaidLine> lines;
 };
 
-using AdvanceFn = std::function<int(const ShapeSpec&)>;
+using AdvanceFn = std::function<int(const ShapeRequest&)>;
 
 class Typesetter {
 public:
