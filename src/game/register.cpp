@@ -5,6 +5,7 @@
 #include "platform/gui/register_gui.h"
 #include "platform/physics/register_physics.h"
 #include "platform/render/register_render.h"
+#include "core/register_core.h"
 #include "localisation/register_localisation.h"
 #include "progression/register_progression.h"
 #include "util/register_util.h"
@@ -24,6 +25,7 @@ void RegisterGameComponents() {
     RegisterUtilComponents();
     RegisterLocalisationComponents();
     RegisterProgressionComponents();
+    RegisterCoreComponents();
 }
 
 }  // namespace tw

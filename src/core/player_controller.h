@@ -1,0 +1,121 @@
+#pragma once
+// The roster of the two player bodies and the keeper of the run's score, the high score, the
+// arranged character catalogue and the experience of the played character. It runs the body on
+// the ground, is the one way every hazard kills the player, resets the bodies between rounds and
+// hands control between the main runner and the rescue body. The bodies themselves are reached
+// through PlayerBodyHook (round_hooks.h).
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/anim/curve.h"
+#include "platform/base/vector.h"
+#include "platform/scene/component.h"
+#include "platform/scene/ref.h"
+#include "progression/environments.h"
+#include "progression/game_skin.h"
+
+namespace tw {
+
+class PlayerBodyHook;
+
+class PlayerController : public Behaviour {
+public:
+    static constexpr int kRescueBody = 0;  // slot of Players: the body with playerID 2
+    static constexpr int kMainRunner = 1;  // the body with playerID 1
+    static constexpr const char* EXPString = "PlayerEXP_";
+
+    static inline PlayerController* instance = nullptr;
+    static inline bool RoarPlayed = false;
+    static inline int currentSkin1 = 0;
+    static inline int currentSkin2 = 0;
+    static inline int numCharacters = 1;
+    static inline bool RescuePause = false;
+
+    // Editor data.
+    std::string level1Name = "Cub", level2Name = "Teen", level3Name = "Adult";
+    std::vector<Ref<GameObject>> Players;  // [kRescueBody, kMainRunner]
+    float minInputTime = 0.1f;
+    float runSpeed = 6.0f;
+    AnimationCurve wallJumpCurve;
+    float wallJumpTime = 0.4f;
+    int maxJumps = 3;
+    std::vector<float> wallJumpHeightsPerAge{1.0f, 1.25f, 1.5f};
+    Vector2 wallJumpEndForce{2.0f, 4.0f};
+    std::vector<std::string> commonLevelAnimators;
+
+    // The arranged catalogue; read from the catalogue file when the roster is created with none.
+    std::vector<GameSkin> skinInfo;
+
+    std::vector<int> commons, uncommons, rares, epics;
+    std::vector<int> savannahChars, jungleChars, arcticChars;
+    std::map<Environments, int> unlockedChars, totalChars;
+
+    int m_score = 0;
+    bool highScoreBeaten = false;
+    int currentExp = 0;
+    int coinsCollectedThisRound = 0;
+    int foodCollectedThisRound = 0;
+
+    void Fields(FieldVisitor& v) override;
+    static void Methods(MethodTable& m);
+
+    void Awake() override;
+    void Start() override;
+    void FixedUpdate() override;
+    void OnDestroy() override;
+
+    static const std::string& Level1Name();
+    static const std::string& Level2Name();
+    static const std::string& Level3Name();
+    static bool FirstPlay();
+
+    int score() const { return m_score; }
+    void SetScoreValue(int value);  // the `score` setter
+    void SetScore(int value);
+    void UpdateScore();
+    void SaveScore();
+
+    void KillBothPlayers(std::string reason);
+    void ResetPlayers();
+    void SetSkin(bool firstCharacter, int skinID);
+    void UpdateEXP(bool updateSlider);
+    int GetCurrentExp() const { return currentExp; }
+
+    GameSkin* GetSkinByName(std::string_view name);
+    GameSkin* GetSkinBySkinName(std::string_view name);
+    int NumCollectedChars() const;
+    void RemoveCharacterFromUnlockables(int characterID);
+    bool AllCharactersUnlocked() const;
+    int GetUnlockedCharacters(Environments environment) const;
+    int GetTotalCharacters(Environments environment) const;
+
+    static void SpawnSecondCharacter(GameObject* parent);
+    static void SwitchCharacters();
+    static void ToggleSecondCharacter(const Vector3* position = nullptr);
+    void ShowUnlockedChar(const GameSkin& skin);
+    void RescueAd();
+    void Rescue();
+
+    void SetGravityMod(float gravityMod);
+    void SetGravityModText(std::string gravityMod);
+    void SetTimeScale(float scale);
+    void DeletePrefs();
+
+    // The body object of a slot, or null.
+    GameObject* Body(int slot) const;
+    PlayerBodyHook* BodyHook(int slot) const;
+    // The character of the body that holds the turn (the main runner's slot while there is none).
+    const GameSkin* CurrentRunnerSkin() const;
+    const GameSkin* SkinAt(int index) const;
+
+    // Back to the state a fresh process starts with (tests; a cleared save).
+    static void ResetClassState();
+
+private:
+    void BuildLockedLists();
+    int currentLevel_ = 0;
+};
+
+}  // namespace tw

@@ -1,0 +1,34 @@
+#include "core/ui_pause.h"
+
+#include "core/game_controller.h"
+#include "core/round_hooks.h"
+#include "platform/audio/audio.h"
+#include "platform/scene/time.h"
+
+namespace tw {
+
+void UIPause::Methods(MethodTable& m) {
+    m.Add("Continue", &UIPause::Continue);
+    m.Add("Quit", &UIPause::Quit);
+}
+
+void UIPause::Continue() {
+    if (auto* p = PanelsHook::instance) p->SwitchToScreen("Pause", "HUD");
+    Time::timeScale = 1.0f;
+    Audio::ResumeCategory("SFX");
+    Audio::ResumeCategory("KVOX_SFX");
+}
+
+void UIPause::Quit() {
+    // The HUD's way back ends the round first; without a HUD the controller does the same.
+    if (auto* menu = MenuHook::instance) {
+        menu->BackToSanctuary();
+    } else if (auto* game = GameController::instance) {
+        game->Die();
+        game->EnterSanctuary();
+    }
+    if (auto* p = PanelsHook::instance) p->SwitchToScreen("Pause", "MainMenu");
+    Time::timeScale = 1.0f;
+}
+
+}  // namespace tw
