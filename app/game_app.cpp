@@ -67,12 +67,13 @@ int GameApp::StartUp() {
     };
     if (!content_->LoadProject()) return failStart("loading the project file");
     if (!content_->project().sortingLayers.empty()) SortingLayers::Define(content_->project().sortingLayers);
-    // Sound is made at start from the recipes; headless runs use the recorder so they repeat exactly.
-    Audio::Start({options_.contentDir, options_.headless ? AudioOptions::Backend::Null : AudioOptions::Backend::Auto});
     if (std::string fontError; !TextSystem::Get().Init(&fontError)) Debug::LogError("Text: " + fontError);
     Screen::width = options_.windowWidth;
     Screen::height = options_.windowHeight;
     ChooseBackend();
+    // Sound is made at start from the recipes; runs without a window use the recorder, so they
+    // repeat exactly and never probe for a sound device.
+    Audio::Start({options_.contentDir, window_ ? AudioOptions::Backend::Auto : AudioOptions::Backend::Null});
     if (!options_.lang.empty()) DeviceLocale::Override(options_.lang);
     scene_ = std::make_unique<Scene>(options_.scene);
     scene_->AddSystem(&input_);
