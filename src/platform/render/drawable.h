@@ -30,6 +30,7 @@ public:
     // This drawable's own copy of its material (made on first call); the shared one is untouched.
     Material* material();
     Color tint() const { return sharedMaterial ? sharedMaterial->color() : Color::white(); }
+    BlendMode blend() const { return sharedMaterial ? sharedMaterial->blend : BlendMode::Alpha; }
     int sortingLayerIndex() const;
 
     // World-space box of what it draws; cameras skip drawables whose box is out of view.

@@ -117,7 +117,7 @@ void LineRenderer::Draw(DrawContext& ctx) {
         colors_[i] = colorGradient.Evaluate(t);
     }
     EmitStrip(ctx, world_, widths_, colors_, loop, numCapVertices, tint(),
-              sharedMaterial ? sharedMaterial->blend : BlendMode::Alpha);
+              blend());
 }
 
 void LineRenderer::Fields(FieldVisitor& v) {
@@ -177,7 +177,7 @@ void TrailRenderer::Draw(DrawContext& ctx) {
         colors_[i] = colorGradient.Evaluate(age);
     }
     EmitStrip(ctx, world_, widths_, colors_, false, numCapVertices, tint(),
-              sharedMaterial ? sharedMaterial->blend : BlendMode::Alpha);
+              blend());
 }
 
 void TrailRenderer::Fields(FieldVisitor& v) {

@@ -127,7 +127,7 @@ void ModelRenderer::Draw(DrawContext& ctx) {
         idx.insert(idx.end(), {b, b + 1, b + 2});
     }
     ctx.Triangles(pos.data(), col.data(), nullptr, pos.size(), idx.data(), idx.size(), nullptr,
-                  sharedMaterial ? sharedMaterial->blend : BlendMode::Alpha, tint());
+                  blend(), tint());
 }
 
 void ModelRenderer::Fields(FieldVisitor& v) {

@@ -262,7 +262,7 @@ void ParticleSystem::Draw(DrawContext& ctx) {
         }
     }
     ctx.Triangles(pos.data(), col.data(), nullptr, pos.size(), idx.data(), idx.size(), nullptr,
-                  sharedMaterial ? sharedMaterial->blend : BlendMode::Alpha, tint());
+                  blend(), tint());
 }
 
 void ParticleSystem::Fields(FieldVisitor& v) {
