@@ -6,10 +6,15 @@
 #include "core/game_controller.h"
 #include "core/get_high_score.h"
 #include "core/play_time_tracker.h"
+#include "core/pfx_recolour.h"
 #include "core/player_controller.h"
+#include "core/player_object.h"
+#include "core/run_starter.h"
 #include "core/player_vars.h"
 #include "core/ui_pause.h"
 #include "platform/automation/harness.h"
+#include "platform/physics/rigidbody2d.h"
+#include "platform/scene/transform.h"
 #include "platform/scene/component_type.h"
 #include "util/stored_keys.h"
 
@@ -24,6 +29,9 @@ void RegisterCoreComponents() {
     registry.Register<PlayerController>("PlayerController");
     registry.Register<PlayerVars>("PlayerVars");
     registry.Register<GetHighScore>("GetHighScore");
+    registry.Register<PlayerObject>("PlayerObject");
+    registry.Register<PFXRecolour>("PFXRecolour");
+    registry.Register<RunStarter>("RunStarter");
 
     Harness::AddStateProvider("round", [](nlohmann::ordered_json& state) {
         state["state"] = std::string(StoredKeys::MemberName(GameController::currentState));
@@ -31,6 +39,23 @@ void RegisterCoreComponents() {
         state["coins"] = GameController::instance ? GameController::instance->CoinParam()
                                                   : StoredKeys::ReadInt(StoredKeys::Coins);
         state["environment"] = std::string(StoredKeys::MemberName(GameController::CurrentEnvironment));
+    });
+    Harness::AddStateProvider("player", [](nlohmann::ordered_json& state) {
+        PlayerObject* body = PlayerObject::CurrentPlayer();
+        if (body && !body->Live() && body->otherPlayerObject) body = body->otherPlayerObject.get();
+        if (!body) return;
+        const Vector3 p = body->transform()->position();
+        Vector2 v;
+        if (Rigidbody2D* rb = body->Body()) v = rb->isKinematic() ? Vector2{body->currentVelocity.x, body->currentVelocity.y} : rb->velocity();
+        nlohmann::ordered_json player;
+        player["state"] = PlayerObject::StateName(body->currentState);
+        player["x"] = p.x;
+        player["y"] = p.y;
+        player["vx"] = v.x;
+        player["vy"] = v.y;
+        player["character"] = body->CharacterName();
+        player["id"] = body->playerID;
+        state["player"] = std::move(player);
     });
 }
 
