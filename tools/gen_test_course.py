@@ -2,7 +2,8 @@
 """Writes the fixed savannah course the run plays before the ground spawner lays an endless one.
 
 Every piece is listed here once as (kind, left x, right x, top y); the JSON follows from it.
-Run: python3 tools/gen_test_course.py  (writes data/content/templates/core/TestCourse.json)
+Run: python3 tools/gen_test_course.py  (writes data/content/templates/core/TestCourse.json and the
+small test_run_* scenes the integration tests play)
 """
 import json
 import pathlib
@@ -48,9 +49,9 @@ def grass(width, height):
          "color": GRASS, "sortingOrder": -1}]}]
 
 
-def build():
+def build(pieces=PIECES, root_name="TestCourse"):
     children = []
-    for i, (kind, x0, x1, top) in enumerate(PIECES):
+    for i, (kind, x0, x1, top) in enumerate(pieces):
         name = f"{kind.capitalize()}{i}"
         if kind == "ground":
             h = 6.0
@@ -64,8 +65,11 @@ def build():
                 {"type": "ShapeRenderer", "shape": "Capsule", "size": [0.16, 5.0], "color": "#4E8F2F",
                  "gradient": "Vertical", "gradientColor": "#2F5E1B", "sortingOrder": 1}]})
         elif kind == "water":
-            children.append(box(name, x0, x1, top, 5.0, "Water", "#5BC0EB", "#1F6F9E", trigger=True))
+            # A shallow pool with a floor: a body sinks slowly and drowns rather than falling through.
+            children.append(box(name, x0, x1, top, 2.5, "Water", "#5BC0EB", "#1F6F9E", trigger=True))
             children[-1]["components"][1]["sortingOrder"] = 3
+            children[-1]["components"][1]["color"] = "#5BC0EBB0"
+            children.append(box(name + "Floor", x0, x1, top - 2.5, 4.0, "Ground", EARTH_DARK, "#8A5A2A"))
         elif kind == "sand":
             # Solid floor under the sand so a body sinks into it rather than falling through.
             children.append(box(name, x0, x1, top, 2.2, "Sand", "#D9B26F", "#A8803F", trigger=True))
@@ -83,10 +87,34 @@ def build():
     # Everything that falls off the course dies here.
     children.append({"name": "KillFloor", "layer": "Death", "position": [66, -9, 0], "components": [
         {"type": "BoxCollider2D", "size": [300, 4], "isTrigger": True}]})
-    return {"name": "TestCourse", "children": children}
+    return {"name": root_name, "children": children}
+
+
+# Small runs for the integration tests: one challenge right after the start.
+TEST_SCENES = {
+    "test_run_gap": [("ground", -8, 3.5, 0.0), ("ground", 8, 60, 0.0)],
+    "test_run_water": [("ground", -8, 4, 0.0), ("water", 4, 8, -0.4), ("ground", 8, 60, 0.0)],
+    "test_run_sand": [("ground", -8, 4, 0.0), ("sand", 4, 7.5, 0.0), ("ground", 7.5, 60, 0.0)],
+    "test_run_spikes": [("ground", -8, 4, 0.0), ("spikes", 4, 7, -1.2), ("ground", 7, 60, 0.0)],
+    "test_run_wall": [("ground", -8, 6, 0.0), ("wall", 6, 30, 2.0), ("ground", 30, 60, 2.0)],
+    "test_run_vine": [("ground", -8, 3.5, 0.0), ("vine", 6, 6, 1.0), ("ground", 10.5, 60, 0.0)],
+}
+
+
+def test_scene(name, pieces):
+    return [
+        {"name": "CoroutineTarget", "components": [{"type": "CoroutineTarget"}]},
+        {"name": "World", "children": [build(pieces, "Course")]},
+        {"name": "Round", "template": "Round"},
+        {"name": "RunStarter", "components": [{"type": "RunStarter", "environment": "SAVANNAH"}]},
+    ]
 
 
 if __name__ == "__main__":
     OUT.parent.mkdir(parents=True, exist_ok=True)
     OUT.write_text(json.dumps(build(), indent=1) + "\n")
     print(f"wrote {OUT.relative_to(ROOT)}")
+    for scene, pieces in TEST_SCENES.items():
+        path = ROOT / "data/content/scenes" / f"{scene}.json"
+        path.write_text(json.dumps(test_scene(scene, pieces), indent=1) + "\n")
+        print(f"wrote {path.relative_to(ROOT)}")

@@ -1,11 +1,14 @@
 #include "core/player_controller.h"
 
+#include "core/roster_progression_hooks.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 
 #include "core/game_controller.h"
 #include "core/play_time_tracker.h"
+#include "core/roster_progression_hooks.h"
 #include "core/round_hooks.h"
 #include "platform/audio/audio.h"
 #include "platform/base/log.h"
@@ -90,6 +93,8 @@ void PlayerController::Awake() {
         return;
     }
     instance = this;
+    // The catalogue's growth and wall-climb rules read the roster's tuning while it lives.
+    ProgressionHooks::Install(&RosterProgressionHooks::Shared());
     if (skinInfo.empty()) {
         std::vector<ContentError> errors;
         skinInfo = SkinCatalogue::Load(errors);
@@ -104,7 +109,9 @@ void PlayerController::Awake() {
 }
 
 void PlayerController::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    if (instance != this) return;
+    instance = nullptr;
+    ProgressionHooks::Install(nullptr);
 }
 
 void PlayerController::Start() {
@@ -221,6 +228,7 @@ void PlayerController::SaveScore() {
 
 void PlayerController::KillBothPlayers(std::string reason) {
     Debug::Log("Death: " + reason);
+    if (lastKillReason.empty()) lastKillReason = reason;
     for (int slot : {kRescueBody, kMainRunner})
         if (PlayerBodyHook* body = BodyHook(slot)) body->Die(reason);
     Audio::Play("Jungle_Death");
@@ -258,6 +266,7 @@ void PlayerController::KillBothPlayers(std::string reason) {
 }
 
 void PlayerController::ResetPlayers() {
+    lastKillReason.clear();
     for (int slot : {kRescueBody, kMainRunner})
         if (PlayerBodyHook* body = BodyHook(slot)) body->Reset();
 }

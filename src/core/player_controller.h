@@ -57,6 +57,7 @@ public:
     int currentExp = 0;
     int coinsCollectedThisRound = 0;
     int foodCollectedThisRound = 0;
+    std::string lastKillReason;  // the cause of this round's death; empty while the round lives
 
     void Fields(FieldVisitor& v) override;
     static void Methods(MethodTable& m);

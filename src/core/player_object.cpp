@@ -548,8 +548,12 @@ void PlayerObject::ClingToWall(bool rotateAndMove, Vector2 contactPoint) {
         Audio::Stop("SFX_WallSlide");
         if (rb) rb->SetRotation(90.0f);
         transform()->SetEulerAngles({0.0f, 0.0f, 90.0f});
-        transform()->SetPosition({contactPoint.x, contactPoint.y, transform()->position().z});
-        if (rb) rb->SetPosition(contactPoint);
+        // Onto the contact point with the collider's face, not its centre: a centre on the
+        // point would sink half the body into the wall.
+        const float half = Collider() ? Collider()->bounds().extents.x : 0.0f;
+        const Vector2 at{contactPoint.x - half, transform()->position().y};
+        transform()->SetPosition({at.x, at.y, transform()->position().z});
+        if (rb) rb->SetPosition(at);
     }
     currentState = PlayerStates::OnWall;
     Audio::Stop("SFX_Running_Lp");

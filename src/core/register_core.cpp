@@ -39,6 +39,8 @@ void RegisterCoreComponents() {
         state["coins"] = GameController::instance ? GameController::instance->CoinParam()
                                                   : StoredKeys::ReadInt(StoredKeys::Coins);
         state["environment"] = std::string(StoredKeys::MemberName(GameController::CurrentEnvironment));
+        if (PlayerController::instance && !PlayerController::instance->lastKillReason.empty())
+            state["death"] = PlayerController::instance->lastKillReason;
     });
     Harness::AddStateProvider("player", [](nlohmann::ordered_json& state) {
         PlayerObject* body = PlayerObject::CurrentPlayer();

@@ -45,7 +45,8 @@ TEST_F(GameControllerTest, StartCreditsTheIncomeOfTheHoursSinceTheLastExit) {
     Frame();
     ASSERT_EQ(sanctuaryHook.creditedHours.size(), 1u);
     EXPECT_NEAR(sanctuaryHook.creditedHours[0], 5.0, 0.01);
-    EXPECT_EQ(sanctuaryHook.refreshes, 1);
+    // Rates are refreshed before the credit (a first start's free character refreshes them too).
+    EXPECT_GE(sanctuaryHook.refreshes, 1);
 }
 
 TEST_F(GameControllerTest, ASecondControllerRemovesItselfAndLeavesTheFirst) {
