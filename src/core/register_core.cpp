@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/check_point_reset.h"
+#include "core/fps_overlay.h"
 #include "core/game_controller.h"
 #include "core/get_high_score.h"
 #include "core/play_time_tracker.h"
@@ -32,6 +33,7 @@ void RegisterCoreComponents() {
     registry.Register<PlayerObject>("PlayerObject");
     registry.Register<PFXRecolour>("PFXRecolour");
     registry.Register<RunStarter>("RunStarter");
+    registry.Register<FpsOverlay>("FpsOverlay");
 
     Harness::AddStateProvider("round", [](nlohmann::ordered_json& state) {
         state["state"] = std::string(StoredKeys::MemberName(GameController::currentState));

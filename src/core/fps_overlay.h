@@ -1,0 +1,18 @@
+#pragma once
+// The diagnostic frame-rate label: shown while three or more fingers touch the screen.
+#include "platform/scene/component.h"
+#include "platform/scene/ref.h"
+
+namespace tw {
+
+class Text;
+
+class FpsOverlay : public Behaviour {
+public:
+    Ref<Text> label;  // on a child object that is shown only while it is in use
+
+    void Fields(FieldVisitor& v) override;
+    void Update() override;
+};
+
+}  // namespace tw
