@@ -83,6 +83,17 @@ PlayerObject* PlayerObject::CurrentPlayer() {
     return players[1];
 }
 
+PlayerObject* PlayerObject::GetPlayerScript(const GameObject* object) {
+    if (!object) return nullptr;
+    for (PlayerObject* p : players)
+        if (p && p->gameObject() == object) return p;
+    return nullptr;
+}
+
+PlayerObject* PlayerObject::GetPlayerScript(const Collision2D& collision) {
+    return GetPlayerScript(collision.gameObject.get());
+}
+
 void PlayerObject::Fields(FieldVisitor& v) {
     Behaviour::Fields(v);
     v("playerID", playerID);

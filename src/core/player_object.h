@@ -44,6 +44,10 @@ public:
     static inline std::array<PlayerObject*, 2> players{nullptr, nullptr};
     static inline float reloadDelay = 0.5f;
     static PlayerObject* CurrentPlayer();
+    // The body whose object is the given one (or the collision's other object), else null. The
+    // shared helpers' player lookup lives here so that the utilities need not know the body.
+    static PlayerObject* GetPlayerScript(const GameObject* object);
+    static PlayerObject* GetPlayerScript(const Collision2D& collision);
 
     // Editor data.
     int playerID = 1;
