@@ -53,6 +53,7 @@ public:
     virtual ~PanelsHook() = default;
     virtual void SwitchToScreen(std::string_view from, std::string_view to) = 0;
     virtual void SetPanelEnabled(std::string_view panel, bool enabled) = 0;
+    virtual bool IsPanelShown(std::string_view panel) const { return false; }
     static inline PanelsHook* instance = nullptr;
 };
 
@@ -188,6 +189,8 @@ public:
     virtual int CurrentLevelType() const = 0;
     virtual void ShowLevelSelect(int challengeType) = 0;
     virtual bool LevelLive() const = 0;
+    // The live level is won (its finish line was reached by both animals).
+    virtual void Win() {}
     static inline ChallengeHook* instance = nullptr;
 };
 

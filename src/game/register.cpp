@@ -5,6 +5,7 @@
 #include "platform/gui/register_gui.h"
 #include "platform/physics/register_physics.h"
 #include "platform/render/register_render.h"
+#include "core/register_camera.h"
 #include "core/register_core.h"
 #include "localisation/register_localisation.h"
 #include "progression/register_progression.h"
@@ -26,6 +27,7 @@ void RegisterGameComponents() {
     RegisterLocalisationComponents();
     RegisterProgressionComponents();
     RegisterCoreComponents();
+    RegisterCameraComponents();
 }
 
 }  // namespace tw
