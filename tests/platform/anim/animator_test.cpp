@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/register.h"
 #include "platform/anim/anim_library.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/register_anim.h"
@@ -512,8 +513,8 @@ class GameAnimations : public ::testing::Test {
 protected:
     void SetUp() override {
         Time::Reset();
-        RegisterAnimComponents();
-        RegisterGuiComponents();
+        // The game's clips may animate any of its components.
+        RegisterGameComponents();
         AnimationLibrary::Get().SetDataDir(TW_TEST_DATA_DIR);
         AnimationLibrary::Get().Clear();
     }
