@@ -67,7 +67,7 @@ float LerpAngle(float a, float b, float t) { return a + Mathf::DeltaAngle(a, b) 
 
 // The finish line lives with the hazards; its ground carries no landing rules of the body.
 bool CarriesFinishLine(const GameObject* object) {
-    static const ComponentType* finish = ComponentRegistry::Get().Find("FinishLine");
+    const ComponentType* finish = ComponentRegistry::Get().Find("FinishLine");
     return finish && object->GetComponent(*finish);
 }
 
