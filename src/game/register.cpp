@@ -7,9 +7,14 @@
 #include "platform/render/register_render.h"
 #include "core/register_camera.h"
 #include "core/register_core.h"
+#include "dressing/register_dressing.h"
+#include "hazards/register_hazards_animals.h"
+#include "hazards/register_hazards_terrain.h"
 #include "localisation/register_localisation.h"
 #include "progression/register_progression.h"
 #include "util/register_util.h"
+#include "world/register_world_course.h"
+#include "world/register_world_pickups.h"
 
 namespace tw {
 
@@ -28,6 +33,11 @@ void RegisterGameComponents() {
     RegisterProgressionComponents();
     RegisterCoreComponents();
     RegisterCameraComponents();
+    RegisterDressingComponents();
+    RegisterWorldCourseComponents();
+    RegisterWorldPickupsComponents();
+    RegisterHazardsAnimalsComponents();
+    RegisterHazardsTerrainComponents();
 }
 
 }  // namespace tw

@@ -1,0 +1,37 @@
+#pragma once
+// A scored platform: before its first frame it measures its width, decides once whether its
+// coin placeholder becomes a pooled coin (coinChance percent), and gets the distance clean-up
+// that removes it once the run has left it far behind.
+#include "platform/scene/component.h"
+#include "platform/scene/fields.h"
+#include "platform/scene/ref.h"
+
+namespace tw {
+
+// The kind of a scored platform; no game rule reads it.
+enum class groundType : int { NORMAL = 0, FALLING = 1, TIPPING = 2, NUM_ELEMENTS = 3 };
+TW_ENUM(groundType, NORMAL, FALLING, TIPPING, NUM_ELEMENTS)
+
+class GroundScorer : public Behaviour {
+public:
+    // Editor data.
+    int coinChance = 0;      // percent
+    Ref<GameObject> Coin;    // placeholder marking where a platform coin may appear
+    int groundID = 0;
+    groundType myType = groundType::NORMAL;
+    float tippingTime = 0.0f;
+    float fallingTime = 0.0f;
+
+    // Run-time state.
+    float xSize = 0.0f;  // width of the first collider's bounds
+    Ref<GameObject> myCoinObj;
+
+    void Fields(FieldVisitor& v) override;
+    static void Methods(MethodTable& m);
+    void Start() override;
+
+    // Gives the coin back to its pool and removes the platform (its parent, when it has one).
+    void Cleanup();
+};
+
+}  // namespace tw

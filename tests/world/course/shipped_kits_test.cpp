@@ -1,0 +1,163 @@
+// The course as shipped: every kit template loads cleanly and has its EndPoint, the spawner
+// template finds all its pieces, and a long run over the real kits stays sound.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "game/register.h"
+#include "platform/content/content.h"
+#include "platform/scene/layers.h"
+#include "world/course/course_fixture.h"
+#include "world/obstacle_manager.h"
+
+namespace tw::test {
+namespace {
+
+const std::filesystem::path kData = TW_TEST_DATA_DIR;
+
+std::vector<std::string> ShippedKitNames() {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(kData / "content/templates/kits", ec))
+        if (e.path().extension() == ".json") names.push_back(e.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class ShippedKitTest : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override {
+        RegisterGameComponents();
+        content = std::make_unique<Content>(kData);
+        ASSERT_TRUE(content->LoadProject());
+    }
+    std::unique_ptr<Content> content;
+};
+
+TEST_P(ShippedKitTest, LoadsWithoutErrorsAndEndsOnAnEndPoint) {
+    GameObject* kit = content->Template(GetParam());
+    for (const auto& e : content->errors()) ADD_FAILURE() << e.ToString();
+    ASSERT_NE(kit, nullptr);
+    EXPECT_NE(kit->GetComponent<Kit>(), nullptr);
+    Transform* end = kit->transform()->Find("EndPoint");
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->parent(), kit->transform()) << "a direct child";
+    // Every piece has a kill zone under it.
+    Transform* kill = kit->transform()->Find("KillZone");
+    ASSERT_NE(kill, nullptr);
+    EXPECT_EQ(kill->gameObject()->layer(), Layers::NameToLayer("Death"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Course, ShippedKitTest, ::testing::ValuesIn(ShippedKitNames()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+class ShippedCourseTest : public CourseFixture {
+protected:
+    void SetUp() override {
+        CourseFixture::SetUp();
+        RegisterGameComponents();
+        content = std::make_unique<Content>(kData);
+        ASSERT_TRUE(content->LoadProject());
+    }
+    void TearDown() override {
+        CourseFixture::TearDown();
+        content.reset();
+    }
+    std::unique_ptr<Content> content;
+};
+
+TEST_F(ShippedCourseTest, TheSpawnerTemplateFindsEveryPieceItNames) {
+    GameObject* tpl = content->Template("GroundSpawner");
+    for (const auto& e : content->errors()) ADD_FAILURE() << e.ToString();
+    ASSERT_NE(tpl, nullptr);
+    auto* g = tpl->GetComponent<GroundSpawner>();
+    ASSERT_NE(g, nullptr);
+    EXPECT_TRUE(g->startingPlatform);
+    EXPECT_TRUE(g->ftueKit);
+    EXPECT_FALSE(g->debugKit);
+    ASSERT_FALSE(g->kits.empty());
+    int transitions = 0;
+    for (size_t i = 0; i < g->kits.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto& tier = g->kits[i];
+        EXPECT_FALSE(tier.junglePlatforms.empty());
+        for (const auto& k : tier.junglePlatforms) EXPECT_TRUE(k);
+        if (i + 1 < g->kits.size()) {
+            // Windows overlap, and move on.
+            EXPECT_LT(g->kits[i + 1].startSpawningScore, tier.stopSpawningScore);
+            EXPECT_LT(tier.startSpawningScore, g->kits[i + 1].startSpawningScore);
+        }
+        for (const auto& t : tier.transitions) {
+            ++transitions;
+            EXPECT_TRUE(t.toTransitionArea);
+            EXPECT_TRUE(t.fromTransitionArea);
+            EXPECT_FALSE(t.transitionPlatforms.empty());
+            EXPECT_GT(t.transitionDistance, 0.0f);
+        }
+    }
+    EXPECT_GE(transitions, 2);
+}
+
+TEST_F(ShippedCourseTest, ALongRunOverTheShippedKitsStaysSound) {
+    GameObject* tpl = content->Template("GroundSpawner");
+    ASSERT_NE(tpl, nullptr);
+    GameObject* obstacles = content->Template("ObstacleManager");
+    ASSERT_NE(obstacles, nullptr);
+    Build([](GroundSpawner&) {});
+    // The shipped spawner and obstacle catalogue replace the fixture's empty spawner.
+    scene->DestroyImmediate(spawner->gameObject());
+    scene->Instantiate(obstacles);
+    spawner = scene->Instantiate(tpl)->GetComponent<GroundSpawner>();
+    ASSERT_NE(spawner, nullptr);
+    ASSERT_EQ(GroundSpawner::Inst, spawner);
+
+    GroundSpawner::SetFtueLevelPlayed(false);  // a fresh install: the tutorial kit comes first
+    const uint64_t errorsFrom = LogSystem::LastSeq();
+    spawner->Init();
+    ASSERT_TRUE(spawner->initialised);
+    auto course = Course();
+    ASSERT_GE(course.size(), 2u);
+    EXPECT_EQ(course[0], "Kit_Start");
+    EXPECT_EQ(course[1], "Kit_Tutorial");
+
+    std::vector<std::string> seen;
+    auto check = [&] {
+        const float x = static_cast<float>(roster->m_score) / 10.0f;
+        int ahead = 0;
+        for (GameObject* piece : spawner->ActivePieces()) {
+            if (EndOf(piece) >= x) ++ahead;
+            if (std::find(seen.begin(), seen.end(), piece->name()) == seen.end()) seen.push_back(piece->name());
+        }
+        EXPECT_GE(ahead, spawner->preSpawnedKits) << "at x " << x;
+    };
+    const float far = 1200.0f;  // past the last tier's start
+    RunTo(far, check);
+    // A second course, as after a death, with the tutorial behind us.
+    GroundSpawner::SetFtueLevelPlayed(true);
+    SetScore(0);
+    spawner->Init();
+    EXPECT_NE(Course()[1], "Kit_Tutorial");
+    RunTo(far, check);
+
+    for (const auto& line : LogSystem::Since(errorsFrom, LogLevel::Error)) ADD_FAILURE() << line.text;
+    // Not every kit is drawn in a run, but every tier is.
+    auto tierSeen = [&](const std::string& prefix) {
+        return std::any_of(seen.begin(), seen.end(), [&](const std::string& n) { return n.rfind(prefix, 0) == 0; });
+    };
+    for (const char* prefix : {"Kit_T0_", "Kit_T1_", "Kit_T2_", "Kit_T3_"}) EXPECT_TRUE(tierSeen(prefix)) << prefix;
+
+    // No registry outgrows what can be alive at once: the pools stop growing after warm-up.
+    const size_t bound = static_cast<size_t>(spawner->preSpawnedKits) + 8;
+    for (size_t i = 0; i < spawner->speedPlatformStack.size(); ++i) {
+        const size_t prepared = 2 * spawner->kits[i].junglePlatforms.size();
+        EXPECT_LE(static_cast<size_t>(spawner->speedPlatformStack[i].Count()), std::max(prepared, bound)) << "tier " << i;
+    }
+    for (size_t i = 0; i < spawner->transitionPlatformStack.size(); ++i)
+        for (size_t j = 0; j < spawner->transitionPlatformStack[i].size(); ++j)
+            EXPECT_LE(static_cast<size_t>(spawner->transitionPlatformStack[i][j].Count()), bound)
+                << "transition " << i << "/" << j;
+}
+
+}  // namespace
+}  // namespace tw::test

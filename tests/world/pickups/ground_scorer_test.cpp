@@ -1,0 +1,133 @@
+// Scored platforms: the width, the coin decided once by coinChance, the distance clean-up
+// outside challenge levels, and the clean-up that hands the coin back.
+#include <gtest/gtest.h>
+
+#include "pickups_fixture.h"
+#include "platform/base/random.h"
+#include "world/coin.h"
+#include "world/ground_scorer.h"
+#include "world/platform_distance_deleter.h"
+
+namespace tw::test {
+namespace {
+
+struct FakeChallenge : ChallengeHook {
+    bool live = false;
+    void InitButtons() override {}
+    void RestartCurrentLevel() override {}
+    void DestroyCurrentLevel() override {}
+    int CurrentLevelType() const override { return 0; }
+    void ShowLevelSelect(int) override {}
+    bool LevelLive() const override { return live; }
+};
+
+class GroundScorerTest : public PickupsFixture {
+protected:
+    void TearDown() override {
+        ChallengeHook::instance = nullptr;
+        PickupsFixture::TearDown();
+    }
+    // A platform piece: a parent holding the scored platform (6 wide) with a coin placeholder.
+    GroundScorer* Platform(int coinChance) {
+        piece = scene->CreateGameObject("Piece", course->transform());
+        piece->SetActive(false);
+        GameObject* g = scene->CreateGameObject("Platform", piece->transform());
+        g->transform()->SetPosition({20, 0, 0});
+        g->SetLayer("Ground");
+        g->AddComponent<BoxCollider2D>()->SetSize({6, 1});
+        placeholder = scene->CreateGameObject("CoinSpot", g->transform());
+        placeholder->transform()->SetLocalPosition({1, 1.5f, 0});
+        placeholder->transform()->SetLocalEulerAngles({0, 0, 30});
+        auto* scorer = g->AddComponent<GroundScorer>();
+        scorer->coinChance = coinChance;
+        scorer->Coin = placeholder;
+        piece->SetActive(true);
+        return scorer;
+    }
+    GameObject* piece = nullptr;
+    Ref<GameObject> placeholder;
+};
+
+struct ChanceCase {
+    int chance;
+    uint64_t seed;
+};
+
+class CoinChanceTest : public GroundScorerTest, public ::testing::WithParamInterface<ChanceCase> {};
+
+TEST_P(CoinChanceTest, ChanceZeroNeverAndAHundredAlwaysShowsTheCoin) {
+    const ChanceCase& c = GetParam();
+    BuildRound();
+    Random::InitState(c.seed);
+    GroundScorer* scorer = Platform(c.chance);
+    Steps();
+    if (c.chance == 0) {
+        EXPECT_FALSE(scorer->myCoinObj);
+        ASSERT_TRUE(placeholder);
+        EXPECT_FALSE(placeholder->activeSelf());
+        return;
+    }
+    ASSERT_TRUE(scorer->myCoinObj);
+    EXPECT_FALSE(placeholder) << "the placeholder gives way to the coin";
+    Transform* coin = scorer->myCoinObj->transform();
+    EXPECT_EQ(scorer->myCoinObj->name(), "Coin");
+    EXPECT_EQ(coin->parent(), scorer->transform()) << "the placeholder's parent";
+    EXPECT_EQ(coin->localPosition(), (Vector3{1, 1.5f, 0}));
+    EXPECT_NEAR(coin->localEulerAngles().z, 30.0f, 1e-3f);
+    EXPECT_TRUE(scorer->myCoinObj->activeInHierarchy());
+}
+
+INSTANTIATE_TEST_SUITE_P(Extremes, CoinChanceTest,
+                         ::testing::Values(ChanceCase{0, 1}, ChanceCase{0, 2}, ChanceCase{0, 99}, ChanceCase{100, 1},
+                                           ChanceCase{100, 2}, ChanceCase{100, 99}));
+
+TEST_F(GroundScorerTest, ItMeasuresItsWidthAndGetsTheDistanceCleanUp) {
+    BuildRound();
+    GroundScorer* scorer = Platform(0);
+    Steps();
+    EXPECT_FLOAT_EQ(scorer->xSize, 6.0f);
+    auto* deleter = scorer->GetComponent<PlatformDistanceDeleter>();
+    ASSERT_NE(deleter, nullptr);
+    EXPECT_EQ(deleter->scorer.get(), scorer);
+}
+
+TEST_F(GroundScorerTest, AChallengeLevelGetsNoDistanceCleanUp) {
+    BuildRound();
+    FakeChallenge challenge;
+    challenge.live = true;
+    ChallengeHook::instance = &challenge;
+    GroundScorer* scorer = Platform(0);
+    Steps();
+    EXPECT_EQ(scorer->GetComponent<PlatformDistanceDeleter>(), nullptr);
+}
+
+TEST_F(GroundScorerTest, CleanupHandsTheCoinBackAndRemovesThePiece) {
+    BuildRound();
+    GroundScorer* scorer = Platform(100);
+    Steps();
+    Ref<GameObject> coin = scorer->myCoinObj;
+    Ref<GameObject> pieceRef = piece;
+    ASSERT_TRUE(coin);
+    scorer->Cleanup();
+    scene->FlushDestroyed();
+    EXPECT_FALSE(pieceRef);
+    ASSERT_TRUE(coin) << "the coin outlives the platform";
+    EXPECT_FALSE(coin->activeSelf());
+    EXPECT_EQ(coin->transform()->parent(), nullptr);
+    EXPECT_EQ(PoolManager::stacks().at("Coin").Count(), 1);
+}
+
+TEST_F(GroundScorerTest, APlatformWithoutAParentRemovesItself) {
+    BuildRound();
+    GameObject* g = scene->CreateGameObject("Lone");
+    g->AddComponent<BoxCollider2D>()->SetSize({2, 1});
+    auto* scorer = g->AddComponent<GroundScorer>();
+    Steps();
+    Ref<GameObject> ref = g;
+    scorer->Cleanup();
+    scene->FlushDestroyed();
+    EXPECT_FALSE(ref);
+}
+
+}  // namespace
+}  // namespace tw::test

@@ -1,0 +1,946 @@
+#!/usr/bin/env python3
+"""Writes the endless course: every kit template under data/content/templates/kits/ and the
+ground spawner that draws them (data/content/templates/world/GroundSpawner.json).
+
+Each kit is written here once, as a short walk along its route (start, jump, wall, vine, ...);
+the JSON follows from it, and every kit is checked against what the runner can do before anything
+is written. The check fails loudly (and writes nothing) when a gap, a step or a climb is out of
+reach, when a kit does not end on its EndPoint, or when a scored platform could be cleaned up
+while its kit is still on the course.
+
+Run: python3 tools/gen_kits.py          (writes the files)
+     python3 tools/gen_kits.py --check  (only checks)
+
+Conventions every kit keeps:
+- The kit's origin is the attach point of the previous piece. Its first platform starts there,
+  0.25 lower (a small step down: two boxes never meet at the same height, where a runner could
+  catch the seam as a wall). Its "EndPoint" child is the top right corner of its last platform.
+- Platforms are "Ground" boxes with friction 0, dressed per environment by a PlatformSwitcher
+  (savannah: sand and earth with grass; arctic: ice with snow; jungle: mossy stone or logs).
+- Everything that falls below the kit meets a "Death" trigger; water pools are "Water" triggers
+  over a floor.
+"""
+import json
+import math
+import pathlib
+import sys
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+KITS_DIR = ROOT / "data/content/templates/kits"
+SPAWNER_OUT = ROOT / "data/content/templates/world/GroundSpawner.json"
+# Where the roster's run speed is set: the game scene, or the round template it uses.
+RUN_SPEED_SOURCES = [ROOT / "data/content/scenes/game.json", ROOT / "data/content/templates/core/Round.json"]
+
+# ---- what the runner can do -------------------------------------------------------------------
+# With PlayerController.runSpeed 6.5 and the PlayerVars jump curve: a tap clears about 2 units, a
+# full hold about 6 across and 3.5 up, a wall climb about 3 up. Kits ask for less, with margins
+# for a late press.
+RUN_SPEED = 6.5
+TAP_REACH, HOLD_REACH, HOLD_RISE, CLIMB = 2.0, 6.0, 3.5, 3.0
+MAX_GAP = HOLD_REACH - 1.0     # level jump, pressed up to a unit before the edge
+MAX_RISE = HOLD_RISE - 0.5     # highest step a jump may land on
+MIN_WALL, MAX_WALL = 1.0, CLIMB - 0.2
+MIN_GAP = 0.8                  # narrower gaps trip the runner into the far wall
+MIN_TAKEOFF = 1.5              # room to press before the edge
+MIN_LANDING = 1.5
+SEAM_STEP = 0.25               # the drop from one kit into the next
+VINE_REACH = 4.0               # to a vine, and from it
+MOVER_MARGIN = 0.5             # less reach when an edge moves
+MAX_VINE_GAP = 8.0
+
+# ---- course tuning written into the spawner ---------------------------------------------------
+PLATFORM_LINGERING = 14.0      # world units past a piece before it is taken away
+PLATFORM_SPAWN = 0.0
+PRE_SPAWNED = 5
+CAMERA_LEAD = 3.0              # the run camera sits at most this far ahead of the runner
+
+ENVS = ("Savannah", "Arctic", "Jungle")  # PlatformSwitcher order: environment value minus one
+
+PALETTE = {
+    "Savannah": {"body": "#B9803F", "top": "#E3B567", "cap": "#8CC152", "capDark": "#6FA53A",
+                 "pebble": "#C99A55", "slab": "#9C6B3A", "slabTop": "#D7A55A", "rope": "#8A5A34",
+                 "water": "#5BC0EBB8", "waterTop": "#9EDCF5", "floor": "#8A5A2A"},
+    "Arctic": {"body": "#6CB8DC", "top": "#A8DDF5", "cap": "#F4FAFF", "capDark": "#DDEFFA",
+               "pebble": "#8FCBEA", "slab": "#7CC3E4", "slabTop": "#CDEBF8", "rope": "#B8D7E8",
+               "water": "#2E7FB8C0", "waterTop": "#7FC1E8", "floor": "#3C5F78"},
+    "Jungle": {"body": "#5F6B4E", "top": "#7F8C6A", "cap": "#2F9E4F", "capDark": "#1E7040",
+               "pebble": "#6E7B5C", "slab": "#4E331F", "slabTop": "#6E4A2E", "rope": "#4C8A2E",
+               "water": "#3FA7A0B8", "waterTop": "#7FD3C4", "floor": "#3B2D22"},
+}
+
+
+class KitError(Exception):
+    pass
+
+
+# ---- a kit's route ------------------------------------------------------------------------------
+
+class Plat:
+    """A platform: x0..x1 along the kit, its top at `top`. `move` is (dx, dy, period): it swings
+    between its place and its place + (dx, dy)."""
+
+    def __init__(self, x0, x1, top, style="block", depth=9.0, tag=None, layer="Ground", route=True, move=None):
+        self.x0, self.x1, self.top = float(x0), float(x1), float(top)
+        self.style, self.depth, self.tag, self.layer, self.route, self.move = style, depth, tag, layer, route, move
+        self.scored = None  # coin chance when scored
+        self.name = None
+        self.floor = False  # a trench floor (off the route)
+
+    @property
+    def width(self):
+        return self.x1 - self.x0
+
+    def extremes(self):
+        """(x0, x1, top) at both ends of its movement."""
+        if not self.move:
+            return [(self.x0, self.x1, self.top)]
+        dx, dy, _ = self.move
+        return [(self.x0, self.x1, self.top), (self.x0 + dx, self.x1 + dx, self.top + dy)]
+
+
+class Vine:
+    def __init__(self, x, bottom, top):
+        self.x, self.bottom, self.top = float(x), float(bottom), float(top)
+
+
+class Water:
+    def __init__(self, x0, x1, top, floor):
+        self.x0, self.x1, self.top, self.floor = float(x0), float(x1), float(top), float(floor)
+
+
+class Kit:
+    """Builds a kit by walking its route from left to right."""
+
+    def __init__(self, name, tier, first=6.0, first_top=-SEAM_STEP, style="block"):
+        self.name, self.tier = name, tier
+        self.plats = [Plat(0.0, first, first_top, style=style)]
+        self.vines, self.waters = [], []
+        self.spawners = []     # (kind, x, y, extra fields, name)
+        self.coin_paths = []   # (x, y, control points, handles, count)
+        self.zones = []        # FTUE zones (x0, x1, bottom, top, enter, exit)
+        self.triggers = []     # (x0, x1, bottom, top, [spawner names])
+        self.curves = []       # (name, x, y, control points, handles)
+        self.links = []        # how the route goes from platform i to i + 1
+        self.decor = True
+
+    # the platform the walk stands on
+    @property
+    def cur(self):
+        return [p for p in self.plats if p.route][-1]
+
+    def _add(self, p, link):
+        self.plats.append(p)
+        self.links.append(link)
+        return self
+
+    def jump(self, gap, length, rise=0.0, **kw):
+        c = self.cur
+        return self._add(Plat(c.x1 + gap, c.x1 + gap + length, c.top + rise, **kw), "jump")
+
+    def wall(self, height, length, **kw):
+        c = self.cur
+        return self._add(Plat(c.x1, c.x1 + length, c.top + height, **kw), "wall")
+
+    def drop(self, depth, length, **kw):
+        c = self.cur
+        return self._add(Plat(c.x1, c.x1 + length, c.top - depth, **kw), "drop")
+
+    def vine(self, gap, length, rise=0.0, at=0.5, reach=(-1.5, 5.0), **kw):
+        c = self.cur
+        x = c.x1 + gap * at
+        self.vines.append(Vine(x, c.top + reach[0], c.top + reach[1]))
+        return self._add(Plat(c.x1 + gap, c.x1 + gap + length, c.top + rise, **kw), "vine")
+
+    def pool(self, gap, length, rise=0.0, fish=None, **kw):
+        """A gap filled with water a unit below the lower bank, over a floor."""
+        c = self.cur
+        x0, x1 = c.x1, c.x1 + gap
+        top = min(c.top, c.top + rise) - 1.0
+        self.waters.append(Water(x0, x1, top, top - 2.5))
+        if fish:
+            self.spawn(fish, (x0 + x1) / 2, top - 1.2, jumpInterval=1.6, initialJumpTimeOffset=0.4)
+        return self._add(Plat(x1, x1 + length, c.top + rise, **kw), "jump")
+
+    def trench(self, gap, length, enemy, depth=3.0, f=0.5, **fields):
+        """A gap over a sunken floor where a ground enemy waits: the runner jumps from bank to
+        bank, high above its strike zone; whoever falls short meets it."""
+        c = self.cur
+        floor = Plat(c.x1, c.x1 + gap, c.top - depth, route=False)
+        floor.floor = True
+        self.plats.append(floor)
+        self.spawn(enemy, c.x1 + f * gap, floor.top, **fields)
+        return self._add(Plat(c.x1 + gap, c.x1 + gap + length, c.top), "jump")
+
+    def mover(self, gap, length, rise=0.0, dx=0.0, dy=0.0, period=3.0, **kw):
+        c = self.cur
+        kw.setdefault("style", "slab")
+        kw.setdefault("depth", 0.7)
+        return self._add(Plat(c.x1 + gap, c.x1 + gap + length, c.top + rise, move=(dx, dy, period), **kw), "jump")
+
+    def ledge(self, dx, length, height, coins=0):
+        """A one-way ledge above the current platform (off the route): a bonus for a held jump."""
+        c = self.cur
+        x0 = c.x0 + dx
+        p = Plat(x0, x0 + length, c.top + height, style="slab", depth=0.4, layer="NoJumpCollision", route=False)
+        self.plats.append(p)
+        for i in range(coins):
+            self.spawn("Coin", x0 + (i + 0.5) * length / coins, p.top + 0.7)
+        return self
+
+    # what stands on the current platform, at a fraction of its width
+    def at(self, f):
+        c = self.cur
+        return c.x0 + f * c.width, c.top
+
+    def spawn(self, kind, x, y, name=None, **fields):
+        name = name or f"Spawn{len(self.spawners)}_{kind}"
+        self.spawners.append((kind, x, y, fields, name))
+        return self
+
+    def enemy(self, kind, f=0.5, dy=0.0, **fields):
+        x, y = self.at(f)
+        return self.spawn(kind, x, y + dy, **fields)
+
+    def coins(self, n, f0=0.2, f1=0.8, dy=0.7):
+        for i in range(n):
+            f = f0 + (f1 - f0) * (i / (n - 1) if n > 1 else 0.5)
+            x, y = self.at(f)
+            self.spawn("Coin", x, y + dy)
+        return self
+
+    def pickup(self, f=0.5):
+        x, y = self.at(f)
+        return self.spawn("CoinFoodOrCageRandom", x, y + 1.0)
+
+    def scored(self, chance):
+        self.cur.scored = chance
+        return self
+
+    def arc(self, count=5, peak=2.5):
+        """A coin path over the last jump, from take-off to landing."""
+        route = [p for p in self.plats if p.route]
+        a, b = route[-2], route[-1]
+        p0 = (a.x1 - 0.6, a.top + 0.9)
+        p1 = (b.x0 + 0.6, b.top + 0.9)
+        top = max(p0[1], p1[1]) + peak
+        handles = [(p0[0] + 0.6, top), (p1[0] - 0.6, top)]
+        self.coin_paths.append((p0, p1, handles, count))
+        return self
+
+    def zone(self, x0, x1, enter, exit_):
+        c = self.cur
+        self.zones.append((x0, x1, c.top - 1.0, c.top + 7.0, enter, exit_))
+        return self
+
+    def boulder(self, trigger_dx=-6.0, run=10.0):
+        """A rolling rock, let loose when the runner walks in: it comes down from the upper right
+        and rolls across the current platform towards the runner, who jumps it; it comes to rest
+        behind the runner, where the trigger stood."""
+        c = self.cur
+        name = f"Spawn{len(self.spawners)}_RollingRock"
+        curve = f"BoulderPath{len(self.curves)}"
+        x, y = c.x1 - 0.5, c.top
+        self.curves.append((curve, x, y, [(0.0, 6.0), (-run, 0.0)], [(-1.5, 6.0), (-run + 2.0, 0.0)]))
+        self.spawners.append(("RollingRock", x, y, {"spawnFromTrigger": True, "curve": f"#{curve}:BezierCurve"}, name))
+        tx = x + trigger_dx
+        self.triggers.append((tx - 1.0, tx + 1.0, c.top, c.top + 4.0, [name]))
+        return self
+
+
+# ---- checking ---------------------------------------------------------------------------------
+
+def max_gap(rise):
+    if rise >= 0:
+        return MAX_GAP - rise
+    return MAX_GAP + 0.4 * min(-rise, 5.0)
+
+
+def check_kit(k, first_top=-SEAM_STEP):
+    route = [p for p in k.plats if p.route]
+    where = f"kit {k.name}"
+    if route[0].x0 != 0.0 or abs(route[0].top - first_top) > 1e-6:
+        raise KitError(f"{where}: the first platform must start at the origin, top {first_top}")
+    for i, link in enumerate(k.links):
+        a, b = route[i], route[i + 1]
+        w = f"{where}, {a.name or i} -> {b.name or i + 1} ({link})"
+        for (ax0, ax1, at), (bx0, bx1, bt) in [(ea, eb) for ea in a.extremes() for eb in b.extremes()]:
+            gap, rise = bx0 - ax1, bt - at
+            if link == "wall":
+                if abs(gap) > 1e-6:
+                    raise KitError(f"{w}: a wall stands on the end of the platform before it")
+                if not MIN_WALL <= rise <= MAX_WALL:
+                    raise KitError(f"{w}: wall {rise:.2f} high, climbable is {MIN_WALL}..{MAX_WALL}")
+                if b.tag == "Unclimbable":
+                    raise KitError(f"{w}: the wall is tagged Unclimbable")
+                if ax1 - ax0 < 2.0:
+                    raise KitError(f"{w}: no room to run into the wall")
+            elif link == "drop":
+                if abs(gap) > 1e-6 or rise > -SEAM_STEP + 1e-6:
+                    raise KitError(f"{w}: a drop goes straight down at least {SEAM_STEP}")
+            elif link == "jump":
+                if gap < MIN_GAP:
+                    raise KitError(f"{w}: gap {gap:.2f} narrower than {MIN_GAP}")
+                if rise > MAX_RISE:
+                    raise KitError(f"{w}: rise {rise:.2f} above {MAX_RISE}")
+                # A moving edge is harder to time: half a unit less.
+                reach = max_gap(rise) - (MOVER_MARGIN if (a.move or b.move) else 0.0)
+                if gap > reach + 1e-6:
+                    raise KitError(f"{w}: gap {gap:.2f} with rise {rise:.2f}: reach is {reach:.2f}")
+                if ax1 - ax0 < MIN_TAKEOFF:
+                    raise KitError(f"{w}: take-off platform {ax1 - ax0:.2f} long")
+            elif link == "vine":
+                vines = [v for v in k.vines if ax1 < v.x < bx0]
+                if len(vines) != 1:
+                    raise KitError(f"{w}: expected one vine in the gap")
+                v = vines[0]
+                if not (1.0 <= v.x - ax1 <= VINE_REACH and 1.0 <= bx0 - v.x <= VINE_REACH):
+                    raise KitError(f"{w}: the vine is out of reach ({v.x - ax1:.2f}, {bx0 - v.x:.2f})")
+                if v.bottom > at + 0.8 or v.top < at + HOLD_RISE:
+                    raise KitError(f"{w}: the vine does not span the jump's height")
+                if bt > at + 1.0 or gap > MAX_VINE_GAP:
+                    raise KitError(f"{w}: the platform after the vine is out of reach")
+            else:
+                raise KitError(f"{w}: unknown link")
+        if b.width < MIN_LANDING:
+            raise KitError(f"{w}: landing platform {b.width:.2f} long")
+        if b.move and link != "jump":
+            raise KitError(f"{w}: a moving platform is reached by a jump")
+    # Only moving platforms may come near another platform's box.
+    for i, a in enumerate(route):
+        for b in route[i + 1:]:
+            if b.x0 < a.x1 - 1e-6 and not (a.move or b.move):
+                raise KitError(f"{where}: platforms {a.name} and {b.name} overlap")
+    # Scored platforms must outlive their kit on the course: the distance clean-up removes one
+    # once the camera is three widths past its centre, the kit goes at its end + lingering.
+    end = route[-1].x1
+    for p in k.plats:
+        if p.scored is not None:
+            centre = (p.x0 + p.x1) / 2
+            needed = (end - centre) + PLATFORM_LINGERING + 1.0 + CAMERA_LEAD
+            if 3 * p.width <= needed:
+                raise KitError(f"{where}: scored platform {p.name} ({p.width} wide) would be cleaned up "
+                               f"while its kit is on the course (needs 3 x width > {needed:.1f})")
+    # Ground enemies strike whatever enters the zone around them (a snake 2.9 to either side, a
+    # snapping crocodile from 4 to 1.8 before it, each 2 high; a porcupine comes for anything
+    # within reach), so they wait on trench floors the route jumps over, well below its banks.
+    depth_needed = {"Snake": 2.5, "SnappingCroc": 2.5, "Porcupine": 3.5}
+    for kind, x, y, _, name in k.spawners:
+        if kind not in depth_needed:
+            continue
+        floors = [p for p in k.plats if p.floor and p.x0 <= x <= p.x1 and abs(p.top - y) < 1e-6]
+        if not floors:
+            raise KitError(f"{where}: {name} must wait on a trench floor")
+        f = floors[0]
+        banks = [p for p in route if abs(p.x1 - f.x0) < 1e-6 or abs(p.x0 - f.x1) < 1e-6]
+        if len(banks) != 2 or min(b.top for b in banks) - f.top < depth_needed[kind]:
+            raise KitError(f"{where}: {name}'s trench must sink {depth_needed[kind]} below both banks")
+    # A rolling rock comes to rest behind the runner that let it loose.
+    for name, x, y, pts, _ in k.curves:
+        rest = x + pts[-1][0]
+        for x0, x1, _, _, names in k.triggers:
+            if x0 <= rest + 1.0:
+                raise KitError(f"{where}: {name} ends at {rest:.1f}, ahead of the runner its trigger lets it loose at {x0:.1f}")
+    # Hanging enemies strike at jump height: no jump starts or lands under them.
+    for kind, x, y, _, name in k.spawners:
+        if kind == "HangingSnake":
+            host = [p for p in route if p.x0 <= x <= p.x1 and abs(p.top - y) < 1e-6]
+            if not host or x - host[0].x0 < 4.0 or host[0].x1 - x < 3.0:
+                raise KitError(f"{where}: {name} hangs too near a take-off or a landing")
+            nxt = [l for i, l in enumerate(k.links) if route[i] is host[0]]
+            if nxt and nxt[0] not in ("drop",) and host[0].x1 - x < 4.5:
+                raise KitError(f"{where}: {name} hangs over the take-off of a jump")
+
+
+# ---- JSON -----------------------------------------------------------------------------------------
+
+def r(v):
+    return round(float(v), 3)
+
+
+def shape(name, kind, size, colour, pos=(0, 0), order=-2, grad=None, corner=None, points=None, rot=None):
+    c = {"type": "ShapeRenderer", "shape": kind, "color": colour, "sortingOrder": order}
+    if size is not None:
+        c["size"] = [r(size[0]), r(size[1])]
+    if grad:
+        c["gradient"], c["gradientColor"] = "Vertical", grad
+    if corner is not None:
+        c["cornerRadius"] = corner
+    if points:
+        c["points"] = [[r(a), r(b)] for a, b in points]
+    n = {"name": name, "position": [r(pos[0]), r(pos[1]), 0], "components": [c]}
+    if rot:
+        n["rotation"] = [rot]
+    return n
+
+
+def model(name, model_name, pos, scale, rot=(8, 25, 0), order=-3):
+    return {"name": name, "position": [r(pos[0]), r(pos[1]), 0.6], "rotation": list(rot), "scale": [scale] * 3,
+            "components": [{"type": "ModelRenderer", "model": model_name, "sortingOrder": order}]}
+
+
+def art(env, p, index):
+    """One environment's dressing of a platform, around its centre."""
+    pal = PALETTE[env]
+    w, h = p.width, p.depth
+    top = h / 2
+    kids = []
+    slab = p.style == "slab"
+    if slab:
+        body, light = pal["slab"], pal["slabTop"]
+    else:
+        body, light = pal["body"], pal["top"]
+    if p.layer == "NoJumpCollision":
+        body, light = pal["slab"], pal["slabTop"]
+    kids.append(shape("Body", "RoundedRectangle", (w, h), body, order=-2, grad=light, corner=min(0.3, h / 2.5)))
+    cap_h = 0.22 if slab else (0.42 if env == "Arctic" else 0.3)
+    kids.append(shape("Cap", "RoundedRectangle", (w + 0.12, cap_h), pal["cap"], pos=(0, top - cap_h / 2 + 0.04),
+                      order=-1, grad=pal["capDark"] if env != "Arctic" else None, corner=cap_h / 2))
+    if env == "Savannah" and not slab:
+        # tufts of grass along the edge
+        n = max(1, int(w / 2.5))
+        for j in range(n):
+            x = -w / 2 + (j + 0.5) * w / n + (0.3 if j % 2 else -0.3)
+            kids.append(shape(f"Tuft{j}", "Polygon", None, pal["capDark"], pos=(x, top + 0.02), order=-1,
+                              points=[(-0.22, 0), (-0.12, 0.28), (-0.02, 0.05), (0.06, 0.34), (0.12, 0.04), (0.22, 0.22), (0.26, 0)]))
+    if env == "Savannah" and not slab and h > 2:
+        kids.append(shape("Strata", "Rectangle", (w - 0.3, 0.12), "#C99A55", pos=(0, top - 2.2), order=-2))
+        # pebbles in the earth
+        for j, fx in enumerate((0.28, 0.7)):
+            if w > 2.5:
+                kids.append(shape(f"Pebble{j}", "Ellipse", (0.5, 0.32), pal["pebble"],
+                                  pos=(-w / 2 + fx * w, top - 1.1 - 0.6 * j), order=-2))
+        if p.tag == "Unclimbable":
+            kids.append(shape("Thorns", "Polygon", None, "#6A4226", pos=(-w / 2 - 0.05, top - 1.2), order=-1,
+                              points=[(0, 0.6), (-0.35, 0.3), (0, 0.1), (-0.35, -0.2), (0, -0.45)]))
+    if env == "Arctic":
+        # icicles under the snow
+        n = max(1, int(w / 1.6))
+        for j in range(n):
+            x = -w / 2 + (j + 0.5) * w / n
+            kids.append(shape(f"Icicle{j}", "Polygon", None, "#DDF3FF", pos=(x, top - cap_h), order=-1,
+                              points=[(-0.16, 0.02), (0.16, 0.02), (0, -0.45 - 0.15 * (j % 2))]))
+        if p.tag == "Unclimbable":
+            kids.append(shape("Glaze", "RoundedRectangle", (0.18, min(h, 4.0)), "#E8F7FF", pos=(-w / 2 + 0.09, top - min(h, 4.0) / 2),
+                              order=-1, corner=0.08))
+    if env == "Jungle":
+        if slab:
+            # a log: rings at its ends
+            for j, sx in enumerate((-1, 1)):
+                kids.append(shape(f"Ring{j}", "Ellipse", (0.36, h * 0.9), "#8A5A34", pos=(sx * (w / 2 - 0.12), 0), order=-1))
+        else:
+            n = max(1, int(w / 2.2))
+            for j in range(n):
+                x = -w / 2 + (j + 0.5) * w / n
+                kids.append(shape(f"Drip{j}", "Capsule", (0.16, 0.5 + 0.25 * (j % 2)), pal["capDark"],
+                                  pos=(x, top - 0.45 - 0.12 * (j % 2)), order=-1))
+            if w >= 4 and index % 2 == 0:
+                # a fern at the far end
+                for j, ang in enumerate((-35, 0, 35)):
+                    kids.append(shape(f"Fern{j}", "Ellipse", (0.28, 0.9), "#3FAE5A", pos=(w / 2 - 0.8 + 0.25 * (j - 1), top + 0.35),
+                                      order=-1, rot=ang))
+        if p.tag == "Unclimbable":
+            kids.append(shape("Slime", "RoundedRectangle", (0.2, min(h, 4.0)), "#9BC53D", pos=(-w / 2 + 0.1, top - min(h, 4.0) / 2),
+                              order=-1, corner=0.08))
+    # An occasional tree or rock on wide ground, behind the runner's plane.
+    if p.route and not slab and w >= 7 and index % 3 == 1:
+        if env == "Savannah":
+            kids.append(model("Palm", "palm_tree", (w * 0.25, top), 0.55))
+        elif env == "Jungle":
+            kids.append(model("Rock", "rock", (w * 0.3, top), 0.6))
+        else:
+            kids.append(shape("Drift", "Ellipse", (2.2, 0.7), "#F4FAFF", pos=(w * 0.25, top + 0.15), order=-3))
+    return {"name": env, "children": kids}
+
+
+def platform_node(p, path_prefix, index):
+    w, h = p.width, p.depth
+    cx, cy = (p.x0 + p.x1) / 2, p.top - h / 2
+    path = path_prefix + p.name
+    comps = [{"type": "BoxCollider2D", "size": [r(w), r(h)], "friction": 0.0},
+             {"type": "PlatformSwitcher", "meshes": [f"#{path}/{env}" for env in ENVS]}]
+    if p.move:
+        dx, dy, period = p.move
+        comps.insert(0, {"type": "Rigidbody2D", "bodyType": "Kinematic", "useFullKinematicContacts": True})
+        comps.append({"type": "MovingPlatformTracker", "charsNeededForMovement": "None",
+                      "platformMovementAxis": [r(dx), r(dy)], "platformMovementCurve": swing(period)})
+    node = {"name": p.name, "layer": p.layer, "position": [r(cx), r(cy), 0], "components": comps,
+            "children": [art(env, p, index) for env in ENVS]}
+    if p.tag:
+        node["tag"] = p.tag
+    if p.scored is not None:
+        comps.append({"type": "GroundScorer", "coinChance": p.scored, "Coin": f"#{path}/CoinSlot"})
+        node["children"].append({"name": "CoinSlot", "position": [0, r(h / 2 + 0.8), 0]})
+    return node
+
+
+def swing(period, span=180.0):
+    """0 -> 1 -> 0 ... every half period, eased, for `span` seconds (far longer than a kit lives
+    ahead of the runner)."""
+    keys, t, v = [], 0.0, 0.0
+    while t <= span:
+        keys.append([r(t), v, 0, 0])
+        t += period / 2
+        v = 1.0 - v
+    return {"keys": keys}
+
+
+def vine_node(v, i):
+    length = v.top - v.bottom
+    cy = (v.top + v.bottom) / 2
+    name = f"Vine{i}"
+    kids = []
+    for env in ENVS:
+        pal = PALETTE[env]
+        leaves = []
+        if env != "Arctic":
+            for j in range(int(length / 1.2)):
+                y = length / 2 - 0.6 - j * 1.2
+                leaves.append(shape(f"Leaf{j}", "Ellipse", (0.42, 0.2), "#5E9E3A" if env == "Savannah" else "#2F9E4F",
+                                    pos=(0.18 if j % 2 else -0.18, y), order=2, rot=25 if j % 2 else -25))
+        else:
+            for j in range(int(length / 1.5)):
+                leaves.append(shape(f"Frost{j}", "Circle", (0.22, 0.22), "#F4FAFF", pos=(0, length / 2 - 0.7 - j * 1.5), order=2))
+        kids.append({"name": env, "children": [shape("Rope", "Capsule", (0.16, length), pal["rope"], order=1, grad=pal["capDark"])] + leaves})
+    return {"name": name, "layer": "Vine", "position": [r(v.x), r(cy), 0],
+            "components": [{"type": "BoxCollider2D", "size": [0.5, r(length)], "isTrigger": True},
+                           {"type": "PlatformSwitcher", "meshes": [f"#{name}/{env}" for env in ENVS]}],
+            "children": kids}
+
+
+def water_nodes(wt, i):
+    w = wt.x1 - wt.x0
+    depth = wt.top - wt.floor
+    name = f"Pool{i}"
+    kids = []
+    for env in ENVS:
+        pal = PALETTE[env]
+        kids.append({"name": env, "children": [
+            shape("Water", "Rectangle", (w, depth), pal["water"], order=3, grad=pal["waterTop"]),
+            shape("Surface", "RoundedRectangle", (w, 0.16), pal["waterTop"], pos=(0, depth / 2 - 0.08), order=3, corner=0.08)]})
+    pool = {"name": name, "layer": "Water", "position": [r((wt.x0 + wt.x1) / 2), r(wt.top - depth / 2), 0],
+            "components": [{"type": "BoxCollider2D", "size": [r(w), r(depth)], "isTrigger": True},
+                           {"type": "PlatformSwitcher", "meshes": [f"#{name}/{env}" for env in ENVS]}],
+            "children": kids}
+    floor = {"name": f"{name}Floor", "layer": "Ground", "position": [r((wt.x0 + wt.x1) / 2), r(wt.floor - 2.0), 0],
+             "components": [{"type": "BoxCollider2D", "size": [r(w), 4.0], "friction": 0.0},
+                            {"type": "PlatformSwitcher", "meshes": [f"#{name}Floor/{env}" for env in ENVS]}],
+             "children": [{"name": env, "children": [shape("Bed", "Rectangle", (w, 4.0), PALETTE[env]["floor"], order=-2)]}
+                          for env in ENVS]}
+    return [pool, floor]
+
+
+def spawner_node(kind, x, y, fields, name):
+    c = {"type": "ObstacleSpawner", "obstacle": kind}
+    c.update(fields)
+    for key in ("waypointOne", "waypointTwo"):
+        if key in c:
+            c[key] = [r(c[key][0]), r(c[key][1]), 0]
+    return {"name": name, "position": [r(x), r(y), 0], "components": [c]}
+
+
+def coin_path_node(i, p0, p1, handles, count):
+    ox, oy = p0
+    rel = lambda p: [r(p[0] - ox), r(p[1] - oy)]
+    return {"name": f"CoinPath{i}", "position": [r(ox), r(oy), 0], "components": [
+        {"type": "CoinSpline", "controlPoints": [rel(p0), rel(p1)], "handlerPoints": [rel(handles[0]), rel(handles[1])],
+         "smoothness": 15, "coinsToSpawnOnSpline": count}]}
+
+
+def name_plats(k):
+    for i, p in enumerate(k.plats):
+        p.name = f"P{i}" if p.route else (f"Floor{i}" if p.floor else f"Ledge{i}")
+
+
+def kit_json(k):
+    route = [p for p in k.plats if p.route]
+    name_plats(k)
+    children = []
+    for i, p in enumerate(k.plats):
+        if p.scored is not None:
+            # The scorer's clean-up removes its parent: keep that a wrapper, never the kit.
+            children.append({"name": f"Scored{i}", "children": [platform_node(p, f"Scored{i}/", i)]})
+        else:
+            children.append(platform_node(p, "", i))
+    for i, v in enumerate(k.vines):
+        children.append(vine_node(v, i))
+    for i, wt in enumerate(k.waters):
+        children.extend(water_nodes(wt, i))
+    for name, x, y, pts, handles in k.curves:
+        children.append({"name": name, "position": [r(x), r(y), 0], "components": [
+            {"type": "BezierCurve", "controlPoints": [[r(a), r(b)] for a, b in pts],
+             "handlerPoints": [[r(a), r(b)] for a, b in handles], "smoothness": 15}]})
+    for kind, x, y, fields, name in k.spawners:
+        children.append(spawner_node(kind, x, y, fields, name))
+    for i, (p0, p1, handles, count) in enumerate(k.coin_paths):
+        children.append(coin_path_node(i, p0, p1, handles, count))
+    for i, (x0, x1, bottom, top, names) in enumerate(k.triggers):
+        children.append({"name": f"Trigger{i}", "position": [r((x0 + x1) / 2), r((bottom + top) / 2), 0], "components": [
+            {"type": "BoxCollider2D", "size": [r(x1 - x0), r(top - bottom)], "isTrigger": True},
+            {"type": "ObstacleTriggerSpawner", "obstacleSpawners": [f"#{n}:ObstacleSpawner" for n in names]}]})
+    for i, (x0, x1, bottom, top, enter, exit_) in enumerate(k.zones):
+        children.append({"name": f"Hint{i}_{enter}", "position": [r((x0 + x1) / 2), r((bottom + top) / 2), 0], "components": [
+            {"type": "BoxCollider2D", "size": [r(x1 - x0), r(top - bottom)], "isTrigger": True},
+            {"type": "FTUEControl", "onEnterCommand": enter, "onExitCommand": exit_}]})
+    low = min(min(t for _, _, t in p.extremes()) for p in k.plats)
+    end = route[-1]
+    length = end.x1
+    # Everything that falls off the kit dies here; it spans a little past both ends.
+    children.append({"name": "KillZone", "layer": "Death", "position": [r(length / 2), r(low - 8.0), 0], "components": [
+        {"type": "BoxCollider2D", "size": [r(length + 2.0), 4.0], "isTrigger": True}]})
+    children.append({"name": "EndPoint", "position": [r(end.x1), r(end.top), 0]})
+    return {"name": k.name, "components": [{"type": "Kit"}], "children": children}
+
+
+# ---- the kits -----------------------------------------------------------------------------------
+
+def tier0():
+    """Gentle: short gaps, low steps, coins everywhere."""
+    ks = []
+    k = Kit("Kit_T0_Meadow", 0, 7)
+    k.coins(3).jump(2.0, 6).arc(4, 1.5).jump(2.5, 7, 0.5).coins(3).pickup(0.8)
+    ks.append(k)
+    k = Kit("Kit_T0_Steps", 0, 5)
+    k.jump(2.0, 5, 1.0).coins(2).jump(2.0, 5, 1.0).drop(1.75, 6).coins(3)
+    ks.append(k)
+    k = Kit("Kit_T0_Dips", 0, 6)
+    k.jump(3.0, 5, -1.0).coins(2).jump(2.5, 6, 1.0).arc(4, 1.5).pickup(0.6)
+    ks.append(k)
+    k = Kit("Kit_T0_LowWall", 0, 6)
+    k.wall(1.2, 7).coins(3).jump(2.5, 6, -1.0).arc(5, 2.0)
+    ks.append(k)
+    k = Kit("Kit_T0_CoinHop", 0, 5)
+    k.jump(2.0, 4).arc(4, 1.2).jump(2.0, 4).arc(4, 1.2).jump(2.0, 6).arc(4, 1.2).coins(2)
+    ks.append(k)
+    k = Kit("Kit_T0_Snake", 0, 6)
+    k.jump(2.0, 6, 0.25).trench(4.0, 6, "Snake").coins(2).jump(2.0, 6, -0.5).coins(3)
+    ks.append(k)
+    k = Kit("Kit_T0_Pond", 0, 6)
+    k.pool(2.5, 5).coins(2).jump(2.0, 9, 0.25).scored(50).pickup(0.5)
+    ks.append(k)
+    k = Kit("Kit_T0_Terrace", 0, 5)
+    k.wall(1.0, 5).coins(2).wall(1.0, 5).jump(2.0, 7, -1.75).arc(5, 1.0).coins(2)
+    ks.append(k)
+    return ks
+
+
+def tier1():
+    """Wider gaps, climbs up to two units, the first enemies."""
+    ks = []
+    k = Kit("Kit_T1_Gaps", 1, 4)
+    k.jump(3.5, 4).arc(5).jump(3.0, 4, 1.0).jump(4.0, 5, -1.0).arc(5).coins(2)
+    ks.append(k)
+    k = Kit("Kit_T1_Climb", 1, 5)
+    k.wall(1.8, 5).coins(2).jump(3.0, 4, -0.5).drop(1.0, 6).pickup(0.5)
+    ks.append(k)
+    k = Kit("Kit_T1_SnakePit", 1, 5)
+    # (The porcupine's chase outruns the runner, so it waits out of the course for now.)
+    k.jump(2.5, 6).trench(4.5, 6, "Snake", depth=3.0).pool(3.0, 5, 0.5, fish="JumpingFish").coins(3)
+    ks.append(k)
+    k = Kit("Kit_T1_FishPond", 1, 5)
+    k.pool(3.5, 5, fish="JumpingFish").coins(2).pool(3.0, 6, 0.5, fish="JumpingFish").coins(2)
+    ks.append(k)
+    k = Kit("Kit_T1_Spider", 1, 6)
+    k.jump(2.5, 9).enemy("Spider", 0.6).coins(2, 0.1, 0.3).jump(3.0, 5, -0.5).pickup(0.5)
+    ks.append(k)
+    k = Kit("Kit_T1_Ledges", 1, 5)
+    k.jump(3.0, 9).ledge(2.5, 4, 3.2, coins=3).jump(3.5, 5, -0.5).ledge(0.5, 3.5, 3.0, coins=2).arc(4, 2.0)
+    ks.append(k)
+    k = Kit("Kit_T1_Canyon", 1, 4)
+    k.jump(3.5, 3, 0.5).jump(3.5, 3, 0.5).jump(4.0, 4, -1.0).arc(5).coins(2)
+    ks.append(k)
+    k = Kit("Kit_T1_Plateau", 1, 5)
+    k.wall(2.0, 4).jump(3.0, 5, -1.0).trench(4.0, 10, "Snake").coins(2, 0.7, 0.9).scored(60)
+    ks.append(k)
+    return ks
+
+
+def tier2():
+    """Vines, water, moving platforms, higher walls."""
+    ks = []
+    k = Kit("Kit_T2_VineGap", 2, 5)
+    k.vine(7.0, 5).coins(2).jump(4.0, 4, -0.5).arc(5)
+    ks.append(k)
+    k = Kit("Kit_T2_Ferry", 2, 5)
+    k.mover(2.5, 3, dx=2.0, period=3.2).coins(1, 0.5, 0.5).jump(3.0, 6, 0.0).coins(3)
+    ks.append(k)
+    k = Kit("Kit_T2_HighWall", 2, 5)
+    k.wall(2.6, 5).coins(2).jump(4.0, 4, -1.0).jump(3.5, 5, -0.5).pickup(0.5)
+    ks.append(k)
+    k = Kit("Kit_T2_CrocRiver", 2, 5)
+    k.pool(4.0, 4, fish="JumpingCroc").pool(4.0, 5, 0.5, fish="JumpingFish").coins(2)
+    ks.append(k)
+    k = Kit("Kit_T2_Eagle", 2, 6)
+    k.jump(3.0, 12).enemy("Eagle", 0.2).coins(4).jump(3.5, 4, 1.0)
+    ks.append(k)
+    k = Kit("Kit_T2_RockFall", 2, 5)
+    k.jump(3.5, 8)
+    k.spawn("FallingRock", k.at(0.55)[0], k.cur.top + 3.5)
+    k.jump(4.0, 5, -0.5)
+    k.spawn("FallingCrystal", k.at(0.6)[0], k.cur.top + 4.0).coins(2, 0.1, 0.3)
+    ks.append(k)
+    k = Kit("Kit_T2_TwinVines", 2, 5)
+    k.vine(7.0, 3).vine(7.0, 5, -0.5).coins(3)
+    ks.append(k)
+    k = Kit("Kit_T2_HangingSnake", 2, 5)
+    k.jump(3.5, 10).enemy("HangingSnake", 0.5).drop(1.5, 4).trench(4.5, 9, "SnappingCroc", f=0.7).scored(70)
+    ks.append(k)
+    return ks
+
+
+def tier3():
+    """Small footholds, unclimbable pillars, lifts and boulders."""
+    ks = []
+    k = Kit("Kit_T3_Pillars", 3, 4)
+    k.jump(4.0, 2, 1.0, tag="Unclimbable").jump(4.0, 2, 0.0, tag="Unclimbable") \
+        .jump(4.5, 2.5, -1.0, tag="Unclimbable").jump(4.0, 5, -0.5).arc(5)
+    ks.append(k)
+    k = Kit("Kit_T3_Lift", 3, 5)
+    k.mover(3.0, 2.5, rise=-1.0, dy=2.5, period=3.0).jump(2.0, 4, 2.5).coins(2).jump(4.5, 4, -1.5)
+    ks.append(k)
+    k = Kit("Kit_T3_Boulder", 3, 4)
+    k.jump(4.0, 14).boulder(trigger_dx=-8.0, run=11.0).coins(3, 0.1, 0.4).jump(4.0, 4, -0.5)
+    ks.append(k)
+    k = Kit("Kit_T3_VineChain", 3, 4)
+    k.vine(7.5, 3).vine(7.5, 3).jump(4.0, 4, -0.5).arc(5)
+    ks.append(k)
+    k = Kit("Kit_T3_Gauntlet", 3, 5)
+    k.jump(4.0, 5).trench(4.5, 4, "Snake").pool(4.5, 3, fish="JumpingCroc").jump(4.5, 5, 0.25) \
+        .trench(4.5, 6, "SnappingCroc", f=0.7)
+    ks.append(k)
+    k = Kit("Kit_T3_Floes", 3, 4)
+    k.mover(3.0, 3.0, dx=1.0, period=2.6).mover(3.5, 3.0, dx=-1.0, period=2.2).jump(3.0, 4, 0.0).coins(2)
+    ks.append(k)
+    k = Kit("Kit_T3_ClimbChain", 3, 4)
+    k.wall(2.2, 3).wall(2.2, 3).jump(4.5, 4, -2.5).jump(4.0, 4, -1.5).pickup(0.5)
+    ks.append(k)
+    k = Kit("Kit_T3_Summit", 3, 4)
+    k.jump(3.5, 2, 1.5, tag="Unclimbable").jump(4.5, 2, -1.0, tag="Unclimbable").vine(7.0, 9, -0.5) \
+        .coins(3).scored(80)
+    ks.append(k)
+    return ks
+
+
+def transitions():
+    """Three stretches with their own entry piece, kits and exit piece. The idle pool of
+    transition kits is shared, and a finished transition's kits leave it only when their tier goes
+    off: so no transition sits on a tier that overlaps an earlier transition's tier."""
+    out = []
+    # A gate into a run of coins.
+    entry = Kit("Kit_Bonus_In", 1, 8)
+    entry.coins(4)
+    exit_ = Kit("Kit_Bonus_Out", 1, 8)
+    exit_.coins(2)
+    kits = []
+    k = Kit("Kit_Bonus_A", 1, 4)
+    k.jump(2.5, 4).arc(6, 2.0).jump(2.5, 4).arc(6, 2.0).jump(2.5, 5).coins(4)
+    kits.append(k)
+    k = Kit("Kit_Bonus_B", 1, 6)
+    k.ledge(1.0, 4, 3.0, coins=4).jump(3.0, 6, 0.5).coins(5).jump(3.0, 6, -0.25).arc(7, 2.5)
+    kits.append(k)
+    k = Kit("Kit_Bonus_C", 1, 5)
+    k.wall(1.5, 6).coins(5).jump(3.0, 6, -1.25).arc(7, 2.5).pickup(0.7)
+    kits.append(k)
+    out.append((1, 35, 500.0, entry, exit_, kits))
+    # Up into the canopy: vines high above the ground, and back down.
+    entry = Kit("Kit_Canopy_In", 3, 5)
+    entry.wall(2.5, 6).coins(3)
+    exit_ = Kit("Kit_Canopy_Out", 3, 5)
+    exit_.drop(2.5, 6).coins(2)
+    kits = []
+    k = Kit("Kit_Canopy_A", 3, 4)
+    k.vine(7.0, 4).coins(2).jump(3.5, 4, 0.5).ledge(0.5, 3, 3.0, coins=2)
+    kits.append(k)
+    k = Kit("Kit_Canopy_B", 3, 4)
+    k.jump(4.0, 3, 0.5, style="slab", depth=0.8).vine(7.0, 4, -0.5).arc(4, 1.5).coins(2)
+    kits.append(k)
+    k = Kit("Kit_Canopy_C", 3, 4)
+    k.vine(6.5, 3, 0.25).vine(7.0, 9, -0.25).enemy("HangingSnake", 0.6)
+    kits.append(k)
+    out.append((3, 40, 700.0, entry, exit_, kits))
+    # Out onto drifting floes.
+    entry = Kit("Kit_Floes_In", 3, 7)
+    entry.coins(3)
+    exit_ = Kit("Kit_Floes_Out", 3, 7)
+    exit_.coins(2)
+    kits = []
+    k = Kit("Kit_Floes_A", 3, 4)
+    k.pool(3.0, 3, fish="JumpingFish").mover(3.0, 3, dx=1.5, period=2.8).jump(3.0, 4).coins(2)
+    kits.append(k)
+    k = Kit("Kit_Floes_B", 3, 4)
+    k.mover(3.0, 3, dy=1.5, period=2.4).mover(3.0, 3, dx=1.5, period=3.0).jump(3.0, 5, -0.5).coins(3)
+    kits.append(k)
+    k = Kit("Kit_Floes_C", 3, 4)
+    k.mover(3.0, 2.5, dx=1.0, period=2.0).jump(3.5, 3, 0.5).mover(3.0, 2.5, dx=-1.0, period=2.4).jump(3.0, 5).pickup(0.5)
+    kits.append(k)
+    out.append((3, 35, 700.0, entry, exit_, kits))
+    return out
+
+
+def starting_piece():
+    """Where the body drops in: long flat ground, no hazards."""
+    k = Kit("Kit_Start", -1, 24, first_top=0.0)
+    k.plats[0].x0, k.plats[0].x1 = -10.0, 14.0
+    k.spawn("Campfire", -6.0, 0.0)
+    k.coins(3, 0.65, 0.9)
+    return k
+
+
+def tutorial():
+    """The first run of a fresh install: a tap, a held jump, a wall climb, then done."""
+    k = Kit("Kit_Tutorial", -1, 10)
+    k.zone(3.0, 9.5, "ShowSingleTap", "HideSingleTap")
+    k.jump(1.6, 9).coins(3, 0.3, 0.7)
+    k.zone(k.cur.x0 + 3.0, k.cur.x1 - 0.2, "ShowText", "HideText")
+    k.jump(4.5, 10).arc(6, 2.5)
+    k.zone(k.cur.x0 + 4.0, k.cur.x1 + 2.0, "ShowRapidTap", "HideRapidTap")
+    k.wall(2.0, 9).pickup(0.4)
+    k.zone(k.cur.x0 + 6.0, k.cur.x1, "ShowText02", "HideText02")
+    k.jump(2.0, 12, -0.5).coins(3)
+    k.zone(k.cur.x0 + 4.0, k.cur.x0 + 6.0, "FTUECompleted", "None")
+    return k
+
+
+# ---- the spawner ----------------------------------------------------------------------------------
+
+TIERS = [  # (start, stop) in score units: ten per world unit
+    (0, 2000),
+    (1400, 5000),
+    (4000, 9000),
+    (7500, 1e9),
+]
+
+
+def kit_length(k):
+    return max(p.x1 for p in k.plats if p.route)
+
+
+def check_course(tiers, trans):
+    if len(tiers) < 4:
+        raise KitError("at least four tiers")
+    for i in range(len(tiers) - 1):
+        (s0, e0), (s1, e1) = TIERS[i], TIERS[i + 1]
+        if not s0 < s1 < e0 < e1:
+            raise KitError(f"tiers {i} and {i + 1}: windows must overlap and move on")
+    if TIERS[-1][1] < 1e8:
+        raise KitError("the last tier must stay on")
+    total = sum(len(t) for t in tiers) + sum(len(t[5]) for t in trans)
+    if total < 30:
+        raise KitError(f"{total} kits: at least 30")
+    longest = max(kit_length(k) for t in tiers for k in t) * 10
+    for tier, chance, distance, entry, exit_, kits in trans:
+        start, stop = TIERS[tier]
+        # A transition starts with the first kit at or past its tier's start and must be over
+        # (its exit placed) well before the tier goes off, or its kits would be drawn from an
+        # emptied pool.
+        latest_end = start + longest + distance + kit_length(entry) * 10 + 2 * longest
+        if latest_end >= stop:
+            raise KitError(f"transition {entry.name}: may still run when tier {tier} stops ({latest_end:.0f} >= {stop})")
+        if not 0 < chance < 100:
+            raise KitError(f"transition {entry.name}: chance {chance}")
+    tiers_with = sorted({t[0] for t in trans})
+    for a, b in zip(tiers_with, tiers_with[1:]):
+        if TIERS[b][0] <= TIERS[a][1]:
+            raise KitError(f"transitions on tiers {a} and {b}: tier {a} is still on when tier {b} starts")
+    for t, kits in enumerate(tiers):
+        drift = sum(kit_end_rise(k) for k in kits) / len(kits)
+        if abs(drift) > 0.6:
+            raise KitError(f"tier {t}: kits climb {drift:+.2f} on average; keep the course level")
+
+
+def kit_end_rise(k):
+    return [p for p in k.plats if p.route][-1].top
+
+
+def spawner_json(tiers, trans):
+    containers = []
+    for i, kits in enumerate(tiers):
+        c = {"startSpawningScore": TIERS[i][0], "stopSpawningScore": TIERS[i][1],
+             "junglePlatforms": [f"@{k.name}" for k in kits], "transitions": []}
+        for tier, chance, distance, entry, exit_, tkits in trans:
+            if tier == i:
+                c["transitions"].append({"transitionChance": chance, "toTransitionArea": f"@{entry.name}",
+                                         "fromTransitionArea": f"@{exit_.name}",
+                                         "transitionPlatforms": [f"@{k.name}" for k in tkits],
+                                         "transitionDistance": distance})
+        containers.append(c)
+    return {"name": "GroundSpawner", "components": [{
+        "type": "GroundSpawner", "kits": containers, "startingPlatform": "@Kit_Start", "ftueKit": "@Kit_Tutorial",
+        "platformLingeringDistance": PLATFORM_LINGERING, "platformSpawnDistance": PLATFORM_SPAWN,
+        "preSpawnedKits": PRE_SPAWNED}]}
+
+
+def check_run_speed():
+    """The reach above assumes the game's run speed."""
+    found = []
+
+    def walk(n, source):
+        for c in n.get("components", []):
+            if c.get("type") == "PlayerController" and "runSpeed" in c:
+                found.append((source, c["runSpeed"]))
+        for ch in n.get("children", []):
+            walk(ch, source)
+    for source in RUN_SPEED_SOURCES:
+        try:
+            data = json.loads(source.read_text())
+        except (OSError, ValueError):
+            continue
+        for n in data if isinstance(data, list) else [data]:
+            walk(n, source)
+    for source, speed in found:
+        if abs(speed - RUN_SPEED) > 1e-6:
+            raise KitError(f"{source.relative_to(ROOT)}: runSpeed {speed}, the reach checks assume {RUN_SPEED}")
+    if not found:
+        print("gen_kits: no PlayerController.runSpeed found; the reach checks assume " + str(RUN_SPEED), file=sys.stderr)
+
+
+def main():
+    only_check = "--check" in sys.argv[1:]
+    tiers = [tier0(), tier1(), tier2(), tier3()]
+    trans = transitions()
+    start, ftue = starting_piece(), tutorial()
+    every = [k for t in tiers for k in t] + [k for t in trans for k in (t[3], t[4], *t[5])] + [ftue]
+    names = set()
+    try:
+        check_run_speed()
+        for k in every:
+            if k.name in names:
+                raise KitError(f"two kits named {k.name}")
+            names.add(k.name)
+            name_plats(k)
+            check_kit(k)
+        for i, p in enumerate(start.plats):
+            p.name = f"P{i}"
+        check_kit_start(start)
+        check_course(tiers, trans)
+    except KitError as e:
+        print(f"gen_kits: {e}", file=sys.stderr)
+        return 1
+    if only_check:
+        print(f"gen_kits: {len(every) + 1} pieces check out")
+        return 0
+    KITS_DIR.mkdir(parents=True, exist_ok=True)
+    for old in KITS_DIR.glob("*.json"):
+        old.unlink()
+    for k in every + [start]:
+        (KITS_DIR / f"{k.name}.json").write_text(json.dumps(kit_json(k), indent=1) + "\n")
+    SPAWNER_OUT.parent.mkdir(parents=True, exist_ok=True)
+    SPAWNER_OUT.write_text(json.dumps(spawner_json(tiers, trans), indent=1) + "\n")
+    for t, kits in enumerate(tiers):
+        print(f"tier {t} {TIERS[t]}: " + ", ".join(f"{k.name} ({kit_length(k):.1f})" for k in kits))
+    for tier, chance, distance, entry, exit_, kits in trans:
+        print(f"transition on tier {tier} ({chance}%, {distance:.0f}): {entry.name} / "
+              + ", ".join(k.name for k in kits) + f" / {exit_.name}")
+    print(f"wrote {len(every) + 1} pieces to {KITS_DIR.relative_to(ROOT)} and {SPAWNER_OUT.relative_to(ROOT)}")
+    return 0
+
+
+def check_kit_start(k):
+    p = k.plats[0]
+    if not (p.x0 < 0 < p.x1 and p.top == 0.0):
+        raise KitError("the starting piece must stand under the origin, top 0")
+    if len(k.plats) != 1:
+        raise KitError("the starting piece is one flat platform")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
