@@ -54,10 +54,10 @@ def build(pieces=PIECES, root_name="TestCourse"):
     for i, (kind, x0, x1, top) in enumerate(pieces):
         name = f"{kind.capitalize()}{i}"
         if kind == "ground":
-            h = 6.0
+            h = 12.0
             children.append(box(name, x0, x1, top, h, "Ground", EARTH, EARTH_DARK, extra=grass(x1 - x0, h)))
         elif kind == "wall":
-            h = 6.0 + top
+            h = 12.0 + top
             children.append(box(name, x0, x1, top, h, "Ground", "#D7A55A", "#A06A30", extra=grass(x1 - x0, h)))
         elif kind == "vine":
             children.append({"name": name, "layer": "Vine", "position": [x0, top + 2.5, 0], "components": [
