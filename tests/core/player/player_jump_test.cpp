@@ -1,0 +1,281 @@
+// The scripted jump: how long a tap and a hold rise, what the jump sweep does with one-way
+// ledges, death colliders and walls, the wall climb, and the guards around landing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "core/player/player_fixture.h"
+
+namespace tw::test {
+namespace {
+
+using States = PlayerObject::PlayerStates;
+
+class PlayerJumpTest : public PlayerFixture {};
+
+TEST_F(PlayerJumpTest, TheRunnerFallsOntoTheGroundAfterTheResetAndStandsThere) {
+    BuildAndLand();
+    EXPECT_NEAR(At(runner).y, 0.5f, 0.03f);
+    // Off the start position the probe finds no ground: the body drops forward at the run speed.
+    EXPECT_GT(landedAt.x, 0.5f);
+    EXPECT_TRUE(runner->myTurn);
+    Frames(20);
+    EXPECT_EQ(runner->currentState, States::Grounded) << "nothing runs before the round plays";
+    EXPECT_NEAR(At(runner).x, landedAt.x, 0.01f);
+}
+
+// How long a press keeps the body on the curve. Frames of 1/60 s, as the game runs them; the
+// curve rises 10 units a second for a whole second, so only the release ends these jumps.
+struct HoldCase {
+    const char* name;
+    float minInputTime;
+    int releaseFrame;  // frames after the press frame at which the touch ends
+    float rises;       // seconds on the curve
+    friend void PrintTo(const HoldCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class PlayerHoldTest : public PlayerFixture, public ::testing::WithParamInterface<HoldCase> {};
+
+TEST_P(PlayerHoldTest, TheJumpFollowsTheCurveUntilTheReleaseAfterTheMinimumInputTime) {
+    const HoldCase& c = GetParam();
+    constexpr float kFrame = 1.0f / 60.0f;
+    BuildAndLand([&] {
+        vars->jumpCurve = Rise(10.0f);
+        roster->minInputTime = c.minInputTime;
+    });
+    const float groundY = At(runner).y;
+    Press();
+    Frame(kFrame);
+    ASSERT_EQ(runner->currentState, States::Jumping);
+    const double pressed = Time::time;
+    double stopped = -1.0;
+    float top = groundY;
+    for (int k = 1; k <= 90 && stopped < 0.0; ++k) {
+        if (k == c.releaseFrame) Release();
+        Frame(kFrame);
+        if (runner->currentState == States::Jumping) top = At(runner).y;
+        else stopped = Time::time - pressed;
+    }
+    ASSERT_GE(stopped, 0.0) << "the jump never ended";
+    EXPECT_GE(stopped, c.rises - 0.001);
+    EXPECT_LE(stopped, c.rises + kFrame + 0.001);
+    // The body rose the whole time: 10 units a second, give or take a fixed step each end.
+    EXPECT_NEAR(top - groundY, 10.0f * c.rises, 0.45f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presses, PlayerHoldTest,
+    ::testing::Values(HoldCase{"TapShorterThanTheMinimum", 0.15f, 3, 0.15f},
+                      HoldCase{"HoldLongerThanTheMinimum", 0.15f, 18, 0.30f},
+                      HoldCase{"TapAsLongAsTheMinimum", 0.05f, 3, 0.05f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlayerJumpTest, AHoldLongerThanTheCurveEndsTheJumpAtJumpTime) {
+    BuildAndLand([&] {
+        vars->jumpCurve = Rise(2.0f);
+        vars->JumpTime = 12.0f;  // 1.2 ticks a fixed step: ten steps
+    });
+    const float groundY = At(runner).y;
+    Press();
+    Frame();
+    ASSERT_EQ(runner->currentState, States::Jumping);
+    int steps = 0;
+    while (runner->currentState == States::Jumping && steps < 100) {
+        Frame();
+        ++steps;
+    }
+    EXPECT_EQ(steps, 10) << "the finger is still down: only the curve's end stops the jump";
+    EXPECT_GE(runner->currentJumpTimer, PlayerVars::bodyTuning.JumpTime);
+    EXPECT_EQ(runner->currentState, States::Falling);
+    EXPECT_NEAR(At(runner).y - groundY, 2.0f, 0.01f) << "the curve's last value";
+    EXPECT_TRUE(Input::IsDown(0));
+
+    // Held on: it falls, lands and waits for a new press.
+    ASSERT_GE(FramesUntil([&] { return runner->isGrounded(); }, 100), 0);
+    Frames(10);
+    EXPECT_EQ(runner->currentState, States::Grounded);
+    EXPECT_FALSE(runner->hasJumped);
+    Release();
+}
+
+TEST_F(PlayerJumpTest, ARisingJumpPassesUpThroughANoJumpLedgeAndLandsOnItFromAbove) {
+    BuildAndLand([&] { vars->jumpCurve = Arc(4.0f, 1.0f); });
+    // 12 wide, its top at 2.2: above the standing body, below the jump's top.
+    Wall("Ledge", {landedAt.x + 4.0f, 2.1f}, {12.0f, 0.2f}, "NoJumpCollision");
+    Press();
+    float top = 0.0f;
+    for (int i = 0; i < 150; ++i) {
+        if (i == 70) Release();
+        Frame();
+        top = std::max(top, At(runner).y);
+        if (i > 70 && runner->isGrounded()) break;
+    }
+    EXPECT_GT(top, 4.0f) << "rose through the ledge";
+    EXPECT_EQ(runner->currentState, States::Grounded);
+    EXPECT_NEAR(At(runner).y, 2.7f, 0.05f) << "standing on the ledge";
+    EXPECT_GT(At(runner).x, landedAt.x + 2.0f);
+}
+
+TEST_F(PlayerJumpTest, AJumpSweepIntoADeathColliderKillsBothWithoutMovingInThatStep) {
+    BuildAndLand();
+    // Each jump step goes 0.1 forward. The wall's face is 0.03 beyond the body's front after
+    // five steps: not touching yet, but inside the sixth step's sweep.
+    Wall("Spikes", {landedAt.x + 1.53f, 3.0f}, {1.0f, 6.0f}, "Death");
+    Press();
+    Frame();
+    ASSERT_EQ(runner->currentState, States::Jumping);
+    Vector2 before = At(runner);
+    int frames = 0;
+    while (Reason().empty() && frames < 30) {
+        before = At(runner);
+        Frame();
+        ++frames;
+    }
+    ASSERT_FALSE(Reason().empty()) << "no death";
+    EXPECT_EQ(Reason(), "Died by jumping into a death collider");
+    EXPECT_EQ(frames, 6);
+    EXPECT_EQ(At(runner).x, before.x) << "the killing step does not move the body";
+    EXPECT_EQ(At(runner).y, before.y);
+    EXPECT_EQ(runner->currentState, States::Dead);
+    EXPECT_EQ(rescue->currentState, States::Dead);
+    EXPECT_EQ(Deaths(), std::vector<std::string>{"Died by jumping into a death collider"});
+}
+
+// A jump into a wall stops at its face; the body clings unless the wall is "Unclimbable".
+struct WallCase {
+    const char* name;
+    const char* tag;
+    bool clings;
+    friend void PrintTo(const WallCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class PlayerWallTest : public PlayerFixture, public ::testing::WithParamInterface<WallCase> {};
+
+TEST_P(PlayerWallTest, AJumpIntoAWallStopsAtItsFace) {
+    const WallCase& c = GetParam();
+    BuildAndLand();
+    const float face = landedAt.x + 2.0f;
+    BoxCollider2D* wall = Wall("Cliff", {face + 1.0f, 3.0f}, {2.0f, 6.0f});
+    wall->gameObject()->SetTag(c.tag);
+    Press();
+    std::set<States> seen;
+    float furthest = 0.0f;
+    for (int i = 0; i < 60; ++i) {
+        if (i == 40) Release();
+        Frame();
+        seen.insert(runner->currentState);
+        furthest = std::max(furthest, At(runner).x);
+    }
+    EXPECT_LE(furthest, face - 0.5f + 0.05f) << "the body's front never passes the face";
+    EXPECT_GT(furthest, face - 0.6f) << "it went all the way to the wall";
+    EXPECT_EQ(seen.count(States::OnWall) == 1, c.clings);
+    if (!c.clings) EXPECT_EQ(runner->currentState, States::Grounded) << "it drops to the wall's foot";
+}
+
+INSTANTIATE_TEST_SUITE_P(Walls, PlayerWallTest,
+                         ::testing::Values(WallCase{"Climbable", "Untagged", true},
+                                           WallCase{"Unclimbable", "Unclimbable", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlayerJumpTest, WallClimbsLiftLessEachTimeAndTheFourthPressDoesNotClimb) {
+    BuildAndLand();
+    Wall("Cliff", {33.0f, 15.0f}, {2.0f, 30.0f});  // face at x = 32, far higher than the climbs
+    // High up against the wall, falling into it.
+    Place(runner, {31.3f, 15.0f});
+    runner->currentState = States::Falling;
+    runner->Body()->SetIsKinematic(false);
+    runner->Body()->SetVelocity({5.0f, 0.0f});
+    ASSERT_GE(FramesUntil([&] { return runner->currentState == States::OnWall; }, 20), 0);
+    EXPECT_EQ(runner->wallJumpsDone, 0);
+
+    const float skinHeight = 3.0f;
+    const float expected[] = {skinHeight, skinHeight * 2.0f / 3.0f, skinHeight / 3.0f, 0.0f};
+    for (int climb = 0; climb < 4; ++climb) {
+        SCOPED_TRACE(climb);
+        ASSERT_GE(FramesUntil([&] { return runner->currentState == States::OnWall && !runner->hasJumped; }, 50), 0);
+        const float start = At(runner).y;
+        Press();
+        float top = start;
+        for (int i = 0; i < 20; ++i) {  // the climb takes 0.3 s
+            if (i == 1) Release();
+            Frame();
+            top = std::max(top, At(runner).y);
+        }
+        // The press frame's fixed step slides the body a little before the climb starts.
+        EXPECT_NEAR(top - start, expected[climb], 0.06f);
+        EXPECT_EQ(runner->wallJumpsDone, std::min(climb + 1, 3));
+    }
+    EXPECT_NE(runner->currentState, States::Jumping);
+}
+
+// With the body still and its rotation frozen, a contact from below finds it tilted.
+struct TiltCase {
+    const char* name;
+    float degrees;
+    Vector2 velocity;
+    bool setUpright;
+    friend void PrintTo(const TiltCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class PlayerTiltTest : public PlayerFixture, public ::testing::WithParamInterface<TiltCase> {};
+
+TEST_P(PlayerTiltTest, ABodyAtRestTiltedMoreThanTwoDegreesIsSetUpright) {
+    const TiltCase& c = GetParam();
+    BuildAndLand();
+    // Held still on the ground, as a body is while its physics body is kinematic.
+    Rigidbody2D* rb = runner->Body();
+    rb->SetIsKinematic(true);
+    runner->currentState = States::Falling;
+    rb->SetRotation(c.degrees);
+    rb->SetVelocity(c.velocity);
+    rb->SetAngularVelocity(0.0f);
+    Frame();
+    const float angle = std::fmod(runner->transform()->eulerAngles().z + 360.0f, 360.0f);
+    EXPECT_EQ(runner->currentState, States::Grounded) << "the contact from below lands it";
+    if (c.setUpright) {
+        EXPECT_NEAR(std::min(angle, 360.0f - angle), 0.0f, 0.01f);
+        EXPECT_FALSE(rb->freezeRotation());
+    } else {
+        EXPECT_NEAR(angle, std::fmod(c.degrees + 360.0f, 360.0f), 0.01f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tilts, PlayerTiltTest,
+                         ::testing::Values(TiltCase{"TenDegrees", 10.0f, {0, 0}, true},
+                                           TiltCase{"TenDegreesTheOtherWay", -10.0f, {0, 0}, true},
+                                           TiltCase{"TwoAndAHalfDegrees", 2.5f, {0, 0}, true},
+                                           TiltCase{"OneAndAHalfDegrees", 1.5f, {0, 0}, false},
+                                           TiltCase{"AlmostUprightTheOtherWay", -1.5f, {0, 0}, false},
+                                           TiltCase{"TenDegreesButMoving", 10.0f, {1, 0}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlayerJumpTest, APressBeforeTheFirstLandingAfterAResetDoesNothing) {
+    runnerAt = {0.0f, 0.5f};  // the start position stands on the ground: no landing after the reset
+    ground = Wall("Ground", {0.0f, -0.5f}, {80.0f, 1.0f});
+    Build();
+    LoadRun();
+    Frames(5);
+    ASSERT_EQ(runner->currentState, States::Grounded);
+    ASSERT_FALSE(runner->hasDoneIntroLanding);
+    Press();
+    Frames(10);
+    Release();
+    Frames(5);
+    EXPECT_FALSE(runner->hasJumped);
+    EXPECT_EQ(runner->currentState, States::Grounded);
+    EXPECT_NEAR(At(runner).y, 0.5f, 0.03f);
+
+    // A fall and a landing open the gate.
+    Place(runner, {0.0f, 1.5f});
+    ASSERT_GE(FramesUntil([&] { return runner->hasDoneIntroLanding; }, 100), 0);
+    Frames(2);
+    Press();
+    Frame();
+    EXPECT_EQ(runner->currentState, States::Jumping);
+    Release();
+}
+
+}  // namespace
+}  // namespace tw::test
