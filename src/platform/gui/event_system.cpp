@@ -152,9 +152,10 @@ void GuiSystem::BeginFrame() {
 
 void GuiSystem::Render() {
     Vector2 screen{static_cast<float>(Screen::width), static_cast<float>(Screen::height)};
-    std::vector<Canvas*> canvases = Canvas::All();
-    for (Canvas* c : canvases)
-        if (c->isRootCanvas()) c->UpdateLayout(screen);
+    // Index walk: laying out creates no canvases, and copying the list would allocate each frame.
+    const std::vector<Canvas*>& canvases = Canvas::All();
+    for (size_t i = 0; i < canvases.size(); ++i)
+        if (canvases[i]->isRootCanvas()) canvases[i]->UpdateLayout(screen);
     Selectable::UpdateTints();
 }
 

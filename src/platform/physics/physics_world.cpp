@@ -714,21 +714,21 @@ void WorldImpl::FinishMoves() {
 }
 
 void WorldImpl::WriteBack() {
-    struct Item {
-        BodyLink* b;
-        int depth;
-    };
-    std::vector<Item> items;
+    std::vector<WriteBackItem>& items = writeBackItems;
+    items.clear();
     for (BodyLink* b : rigidbodies) {
         if (!b->rb || !b->body || b->dead || b->body->GetType() == b2_staticBody || !b->body->IsEnabled()) continue;
         // A transform moved while the world stepped (from a collision callback) keeps its new
         // place: the body goes there at the next reconcile.
         if (ChainVersions(b->owner->transform()) != b->poseKey) continue;
-        items.push_back({b, Depth(b->owner->transform())});
+        items.push_back({b, Depth(b->owner->transform()), items.size()});
     }
     // Parents first, so a child body's place is written over its parent's new one.
-    std::stable_sort(items.begin(), items.end(), [](const Item& x, const Item& y) { return x.depth < y.depth; });
-    for (const Item& it : items) {
+    // Ties keep their order without stable_sort's temporary buffer.
+    std::sort(items.begin(), items.end(), [](const WriteBackItem& x, const WriteBackItem& y) {
+        return x.depth != y.depth ? x.depth < y.depth : x.order < y.order;
+    });
+    for (const WriteBackItem& it : items) {
         BodyLink& b = *it.b;
         Transform* t = b.owner->transform();
         b2Vec2 p = b.body->GetPosition();
@@ -740,7 +740,7 @@ void WorldImpl::WriteBack() {
             b.angle = angle;
         }
     }
-    for (const Item& it : items) it.b->poseKey = ChainVersions(it.b->owner->transform());
+    for (const WriteBackItem& it : items) it.b->poseKey = ChainVersions(it.b->owner->transform());
 }
 
 void WorldImpl::Step(float dt) {

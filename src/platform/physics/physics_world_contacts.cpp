@@ -264,7 +264,15 @@ void WorldImpl::DiffAndDeliver() {
 }
 
 void WorldImpl::Deliver(ContactEvent& e) {
-    std::vector<Ref<Component>> receivers;
+    // One reused receiver list per nesting level (a callback may cause deliveries of its own),
+    // so that steady contacts allocate nothing.
+    if (receiverLists.size() <= static_cast<size_t>(deliverDepth)) receiverLists.resize(deliverDepth + 1);
+    struct Depth {
+        int& d;
+        explicit Depth(int& v) : d(v) { ++d; }
+        ~Depth() { --d; }
+    } depth(deliverDepth);
+    std::vector<Ref<Component>>& receivers = receiverLists[static_cast<size_t>(deliverDepth - 1)];
     for (int side = 0; side < 2; ++side) {
         Collider2D* self = (side ? e.b : e.a).get();
         Collider2D* other = (side ? e.a : e.b).get();

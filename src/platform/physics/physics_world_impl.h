@@ -107,6 +107,15 @@ struct WorldImpl final : b2ContactListener, b2DestructionListener {
 
     PhysicsWorld& owner;
     Scene* scene;
+    // Reused buffers of the step's bookkeeping.
+    std::vector<std::vector<Ref<Component>>> receiverLists;
+    int deliverDepth = 0;
+    struct WriteBackItem {
+        BodyLink* b;
+        int depth;
+        size_t order;
+    };
+    std::vector<WriteBackItem> writeBackItems;
     PhysicsSettings settings;
     b2World world;
     b2Body* ground = nullptr;        // anchors joints to world points

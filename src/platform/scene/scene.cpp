@@ -210,6 +210,13 @@ void Scene::CompactLists() {
 
 // ---- frame ----------------------------------------------------------------------------------
 
+// A copy of the system list to walk (a system may add or remove systems while called), kept in
+// one reused buffer so that a frame allocates nothing.
+const std::vector<SceneSystem*>& Scene::SystemsSnapshot() {
+    systemsSnapshot_.assign(systems_.begin(), systems_.end());
+    return systemsSnapshot_;
+}
+
 void Scene::Frame(float deltaSeconds) {
     if (deltaSeconds < 0) deltaSeconds = 0;
     ++Time::frameCount;
@@ -219,7 +226,7 @@ void Scene::Frame(float deltaSeconds) {
     Time::deltaTime = scaled;
     Time::time += scaled;
 
-    for (SceneSystem* s : std::vector<SceneSystem*>(systems_)) s->BeginFrame();
+    for (SceneSystem* s : SystemsSnapshot()) s->BeginFrame();
 
     auto callAll = [this](int k, void (Component::*fn)()) {
         ++iterating_;
@@ -242,7 +249,7 @@ void Scene::Frame(float deltaSeconds) {
             Time::fixedTime += Time::fixedDeltaTime;
             RunPendingStarts();
             callAll(0, &Component::FixedUpdate);
-            for (SceneSystem* s : std::vector<SceneSystem*>(systems_)) s->FixedStep(Time::fixedDeltaTime);
+            for (SceneSystem* s : SystemsSnapshot()) s->FixedStep(Time::fixedDeltaTime);
             Time::inFixedTimeStep = false;
             Time::deltaTime = scaled;
         }
@@ -255,9 +262,9 @@ void Scene::Frame(float deltaSeconds) {
     callAll(2, &Component::LateUpdate);
     sequences_.StepEndOfFrame();
     for (size_t i = 0; i < endOfFrame_.size(); ++i) endOfFrame_[i]();
-    for (SceneSystem* s : std::vector<SceneSystem*>(systems_)) s->Render();
+    for (SceneSystem* s : SystemsSnapshot()) s->Render();
     RunDestroyQueue();
-    for (SceneSystem* s : std::vector<SceneSystem*>(systems_)) s->EndFrame();
+    for (SceneSystem* s : SystemsSnapshot()) s->EndFrame();
     CompactLists();
 }
 

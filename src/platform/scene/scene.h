@@ -107,6 +107,7 @@ private:
     void MakeDead(Component* c);
     void RunPendingStarts();
     void RunDestroyQueue();
+    const std::vector<SceneSystem*>& SystemsSnapshot();
     void DestroyNow(GameObject* object);
     void DestroyComponentNow(Component* c);
     void CompactLists();
@@ -127,6 +128,7 @@ private:
     };
     std::vector<PendingDestroy> pendingDestroy_;
     std::vector<SceneSystem*> systems_;
+    std::vector<SceneSystem*> systemsSnapshot_;
     std::vector<std::function<void()>> endOfFrame_;
     SequenceScheduler sequences_;
     float fixedAccumulator_ = 0.0f;
