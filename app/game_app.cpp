@@ -6,6 +6,7 @@
 #include <iostream>
 #include <thread>
 
+#include "core/autoplay/auto_player.h"
 #include "game/register.h"
 #include "localisation/device_locale.h"
 #include "platform/base/log.h"
@@ -101,6 +102,7 @@ int GameApp::StartUp() {
         return true;
     });
     if (!content_->LoadScene(*scene_, options_.scene)) return failStart("loading the scene");
+    if (options_.autoplay) AutoPlayer::SwitchOn(*scene_);
     return 0;
 }
 

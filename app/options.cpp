@@ -33,6 +33,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
         });
     cli.add_option("--script", o.script, "Automation commands, one JSON object per line, from FILE or - (stdin)");
     cli.add_option("--screenshot", o.screenshot, "Write the last frame to FILE as PNG");
+    cli.add_flag("--autoplay", o.autoplay,
+                 "A player bot presses and releases for you, and replays after each round (the harness "
+                 "command {\"cmd\":\"autoplay\",\"on\":false} switches it off)");
     std::string window;
     cli.add_option("--window", window, "Window size in pixels, WxH (default 540x960)")
         ->check([](const std::string& v) -> std::string {

@@ -16,6 +16,7 @@ struct Options {
     std::string script;       // a file, or "-" for standard input
     std::string lang;         // a language code overriding the device's (en, fr, ja, zh-Hant, pt-BR, ...)
     std::string screenshot;   // write the last frame here as PNG
+    bool autoplay = false;    // the player bot plays
     int windowWidth = 540;    // the window (and the headless frame) in pixels, portrait
     int windowHeight = 960;
 };

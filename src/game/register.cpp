@@ -5,6 +5,7 @@
 #include "platform/gui/register_gui.h"
 #include "platform/physics/register_physics.h"
 #include "platform/render/register_render.h"
+#include "core/autoplay/register_autoplay.h"
 #include "core/register_camera.h"
 #include "core/register_core.h"
 #include "dressing/register_dressing.h"
@@ -33,6 +34,7 @@ void RegisterGameComponents() {
     RegisterProgressionComponents();
     RegisterCoreComponents();
     RegisterCameraComponents();
+    RegisterAutoplayComponents();
     RegisterDressingComponents();
     RegisterWorldCourseComponents();
     RegisterWorldPickupsComponents();

@@ -1,0 +1,346 @@
+#include "core/autoplay/auto_player.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/autoplay/course_view.h"
+#include "core/game_controller.h"
+#include "core/player_object.h"
+#include "platform/input/input.h"
+#include "platform/physics/box_collider2d.h"
+#include "platform/render/camera.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/time.h"
+#include "platform/scene/transform.h"
+
+namespace tw {
+
+namespace {
+
+// A landing this far inside its platform on both sides counts as fully safe.
+constexpr float kMarginCap = 1.0f;
+// A jump scoring this much is worth taking.
+constexpr float kGood = 0.35f;
+constexpr float kEps = 0.02f;
+// A frame's wait that loses this much is a loss.
+constexpr float kWorse = 0.004f;
+// What keeping away from animals is worth, up to how far.
+constexpr float kRoomWeight = 0.05f;
+constexpr float kRoomCap = 6.0f;
+// The holds it weighs, in seconds (the body counts anything shorter than its minimum input
+// time as that time).
+constexpr float kHoldSeconds[] = {0.12f, 0.17f, 0.22f, 0.27f, 0.33f, 0.40f, 0.47f, 0.55f, 0.63f, 0.72f, 0.82f, 0.95f};
+// How long a body must have stood before the first tap, so that it has surely landed.
+constexpr float kSettleSeconds = 0.3f;
+
+PlayerObject* LiveBody() {
+    PlayerObject* body = PlayerObject::CurrentPlayer();
+    if (body && !body->Live() && body->otherPlayerObject) body = body->otherPlayerObject.get();
+    if (!body || !body->Live() || !body->gameObject()->activeInHierarchy()) return nullptr;
+    return body;
+}
+
+// What the player sees; a generous box around the animal if no camera draws the run.
+Rect ViewAround(Vector2 at) {
+    Rect view = CourseView::ViewOf(Camera::main());
+    if (view.width <= 0.0f || view.height <= 0.0f) view = {at.x - 2.0f, at.y - 8.0f, 10.5f, 17.0f};
+    return view;
+}
+
+float Tiebreak(int holdFrames) { return 0.002f * static_cast<float>(holdFrames); }
+
+}  // namespace
+
+void AutoPlayer::Fields(FieldVisitor& v) {
+    Behaviour::Fields(v);
+    v("fingerId", fingerId);
+    v("lookAhead", lookAhead);
+    v("climbInterval", climbInterval);
+    v("replayDelay", replayDelay);
+}
+
+void AutoPlayer::Awake() {
+    if (!instance) instance = this;
+}
+
+void AutoPlayer::OnDisable() { ReleaseFinger(); }
+
+void AutoPlayer::OnDestroy() {
+    ReleaseFinger();
+    if (instance == this) instance = nullptr;
+}
+
+AutoPlayer* AutoPlayer::SwitchOn(Scene& scene) {
+    if (instance) {
+        instance->gameObject()->SetActive(true);
+        instance->SetEnabled(true);
+        return instance;
+    }
+    GameObject* g = scene.CreateGameObject("AutoPlayer");
+    auto* bot = g->AddComponent<AutoPlayer>();
+    if (!instance) instance = bot;
+    return bot;
+}
+
+void AutoPlayer::SwitchOff() {
+    if (instance) instance->SetEnabled(false);
+}
+
+// ---- the finger -------------------------------------------------------------------------------
+
+void AutoPlayer::Press(int holdFrames, Plan plan, std::string why) {
+    if (fingerDown_ || Input::IsDown(fingerId)) return;
+    Input::Press(fingerId, {Screen::width * 0.5f, Screen::height * 0.4f});
+    fingerDown_ = true;
+    pressFrame_ = Time::frameCount;
+    releaseFrame_ = Time::frameCount + std::max(1, holdFrames);
+    pressTime_ = Time::time;
+    plan_ = plan;
+    ++presses_;
+    decision_ = std::move(why);
+}
+
+void AutoPlayer::ReleaseFinger() {
+    if (!fingerDown_) return;
+    Input::Release(fingerId);
+    fingerDown_ = false;
+    plan_ = Plan::None;
+}
+
+// ---- each frame -------------------------------------------------------------------------------
+
+void AutoPlayer::Update() {
+    if (instance != this) return;
+    if (fingerDown_ && Time::frameCount >= releaseFrame_) ReleaseFinger();
+    if (GameController::PAUSE) return;
+    const int round = static_cast<int>(GameController::currentState);
+    if (round != roundState_) {
+        roundState_ = round;
+        roundSince_ = Time::time;
+    }
+    switch (GameController::currentState) {
+        case GameStates::EOR:
+            if (!fingerDown_ && Time::time - roundSince_ >= replayDelay && Time::time - pressTime_ > 0.3)
+                Press(2, Plan::Tap, "replay");
+            return;
+        case GameStates::SOR:
+        case GameStates::PLAYING: break;
+        default: return;
+    }
+    PlayerObject* body = LiveBody();
+    if (!body) return;
+    const Vector3 p = body->transform()->position();
+    // Some hazards move in the fixed steps, some with the frame's animation: each is timed by
+    // what moves it, so the frames without a step do not shake the fitted motion.
+    const bool stepped = Time::fixedTime != lastWatched_;
+    lastWatched_ = Time::fixedTime;
+    watch_.Observe(ViewAround({p.x, p.y}), Time::time, Time::fixedTime, stepped);
+    PlayBody(*body);
+}
+
+void AutoPlayer::PlayBody(PlayerObject& body) {
+    using S = PlayerObject::PlayerStates;
+    const int state = static_cast<int>(body.currentState);
+    if (state != bodyState_) {
+        bodyState_ = state;
+        bodySince_ = Time::time;
+    }
+    const float y = body.transform()->position().y;
+    const int sincePress = Time::frameCount - pressFrame_;
+    switch (body.currentState) {
+        case S::Dead:
+            if (!fingerDown_ && Time::time - bodySince_ >= 0.6 && Time::time - pressTime_ > 0.5)
+                Press(2, Plan::Tap, "skip the pause");
+            break;
+        case S::Dying:
+        case S::InWater:
+        case S::InQuickSand:
+            if (plan_ == Plan::Jump) ReleaseFinger();
+            break;
+        case S::Falling:
+            // The jump is over (or never came): the finger is free for the next one.
+            if (plan_ == Plan::Jump && sincePress > 2) ReleaseFinger();
+            break;
+        case S::Jumping: break;  // held until the planned release
+        case S::OnWall: Climb(body); break;
+        case S::OnVine: PlanFromVine(body); break;
+        case S::Grounded: PlanFromGround(body, GameController::currentState == GameStates::PLAYING); break;
+    }
+    lastY_[2] = lastY_[1];
+    lastY_[1] = lastY_[0];
+    lastY_[0] = y;
+}
+
+JumpStart AutoPlayer::StartOf(const PlayerObject& body, JumpStart::Mode mode) const {
+    JumpStart s;
+    const Vector3 p = body.Collider() ? body.Collider()->bounds().center : body.transform()->position();
+    s.position = {p.x, p.y};
+    s.mode = mode;
+    const float fdt = Time::fixedDeltaTime > 0.0f ? Time::fixedDeltaTime : 0.02f;
+    s.accumulator = std::clamp(static_cast<float>(Time::time - Time::fixedTime), 0.0f, fdt);
+    return s;
+}
+
+std::vector<int> AutoPlayer::HoldChoices(const JumpTuning& tuning) const {
+    std::vector<int> holds;
+    for (float s : kHoldSeconds) {
+        const int f = HoldFramesFor(tuning, s);
+        if (holds.empty() || holds.back() != f) holds.push_back(f);
+    }
+    return holds;
+}
+
+AutoPlayer::Choice AutoPlayer::BestJump(const JumpTuning& tuning, const CourseProbe& course, const JumpStart& start,
+                                        int delayFrames, float beyondX) const {
+    Choice best;
+    float bestRank = -1e9f;
+    for (int hold : HoldChoices(tuning)) {
+        // A press a frame later must work too: the take-off is never exact.
+        const Forecast f = ForecastJump(tuning, course, start, {delayFrames, hold});
+        if (f.outcome == Forecast::Outcome::Land && f.position.x <= beyondX) continue;
+        float score = Score(tuning, course, f);
+        if (score > -1.0f) {
+            const Forecast late = ForecastJump(tuning, course, start, {delayFrames + 1, hold});
+            score = std::min(score, Score(tuning, course, late));
+        }
+        const float rank = score - Tiebreak(hold);
+        if (rank > bestRank) {
+            bestRank = rank;
+            best = {hold, score, f};
+        }
+    }
+    return best;
+}
+
+float AutoPlayer::Score(const JumpTuning& tuning, const CourseProbe& course, const Forecast& f, int depth) const {
+    using O = Forecast::Outcome;
+    switch (f.outcome) {
+        case O::Land: {
+            if (f.hit.surface == Surface::Death) return -2.0f;
+            const float ahead = course.LimitAhead(f.position, tuning.bodySize, kMarginCap).x - f.position.x;
+            const float behind = course.SupportBehind(f.position, tuning.bodySize, kMarginCap);
+            // Animals move in ways not all seen yet (a fish resting under the water leaps): the
+            // further the way keeps from them, the better.
+            const float room = kRoomWeight * std::min(f.clearance, kRoomCap);
+            return std::min({ahead, behind, kMarginCap}) + room;
+        }
+        case O::Wall: {
+            if (!f.hit.climbable) return -0.8f;
+            const float need = f.hit.top - (f.position.y - tuning.bodySize.y * 0.5f);
+            return need <= tuning.wallClimbReach ? 0.45f : -0.6f;
+        }
+        case O::Vine: {
+            if (depth > 0) return 0.4f;
+            // Caught: the finger lets go, then presses again from the vine.
+            JumpStart hang;
+            hang.position = f.position;
+            hang.mode = JumpStart::Mode::OnVine;
+            float best = -2.0f;
+            for (int hold : HoldChoices(tuning))
+                best = std::max(best, Score(tuning, course, ForecastJump(tuning, course, hang, {2, hold}), depth + 1));
+            return best > 0.0f ? 0.85f * std::min(best, kMarginCap) : 0.5f * best;
+        }
+        case O::Death: return -2.0f;
+        case O::FellOut: return -1.8f;
+        case O::Water:
+        case O::Sand: return -1.5f;
+        case O::Stuck: return -0.8f;
+        case O::Airborne: return -1.0f;
+        case O::OutOfView: return 0.3f;
+        case O::Running: return kMarginCap;
+    }
+    return -2.0f;
+}
+
+// ---- decisions --------------------------------------------------------------------------------
+
+void AutoPlayer::PlanFromGround(PlayerObject& body, bool running) {
+    if (fingerDown_) {
+        // Landed before the planned release: let go, the next jump needs a fresh press.
+        if (plan_ == Plan::Jump && Time::frameCount - pressFrame_ > 2) ReleaseFinger();
+        return;
+    }
+    const JumpTuning tuning = JumpTuning::FromRound(&body);
+    const JumpStart start = StartOf(body, running ? JumpStart::Mode::Running : JumpStart::Mode::Standing);
+    const CourseView course(ViewAround(start.position), &watch_);
+    if (!running) {
+        // Before the run: the first tap starts it, and jumps too.
+        if (Time::time - bodySince_ < kSettleSeconds || Time::time - pressTime_ < 0.5) return;
+        const Choice c = BestJump(tuning, course, start, 0);
+        Press(c.holdFrames > 0 ? c.holdFrames : 1, Plan::Jump, "start the run");
+        return;
+    }
+    const RunLimit limit = course.LimitAhead(start.position, tuning.bodySize, lookAhead + 1.0f);
+    if (limit.x - start.position.x > lookAhead) {
+        decision_ = "run";
+        return;
+    }
+    if (std::fabs(limit.x - edgeDone_) < 0.3f) return;  // it chose to run off this one
+
+    const Choice now = BestJump(tuning, course, start, 0, limit.x);
+    if (std::fabs(limit.x - peakEdge_) > 0.3f) {
+        peakEdge_ = limit.x;
+        peak_ = -1e9f;
+    }
+    if (now.forecast.outcome == Forecast::Outcome::Land) peak_ = std::max(peak_, now.score);
+    const Choice next = BestJump(tuning, course, start, 1, limit.x);
+    const float runOn = Score(tuning, course, ForecastJump(tuning, course, start, JumpPress::None()));
+    // A press one frame later would find the body gone from the ground (or at the wall).
+    const bool lastChance = !next.forecast.jumped;
+    if (!lastChance) {
+        // Take a clean landing (up onto a ledge, say) once it is good and waiting would only
+        // make it worse. Clinging and vines can wait for the edge: a landing may turn up there.
+        // (or, declining slowly, has fallen off its best for this edge).
+        const bool clean =
+            now.forecast.outcome == Forecast::Outcome::Land && now.score >= kGood && now.score > runOn + kEps;
+        if (clean && (next.score < now.score - kWorse || now.score < peak_ - kEps))
+            Press(now.holdFrames, Plan::Jump,
+                  std::string("jump (") + OutcomeName(now.forecast.outcome) + ", best now)");
+        else
+            decision_ = "wait for the edge";
+        return;
+    }
+    if (runOn >= now.score) {
+        edgeDone_ = limit.x;
+        decision_ = "run off the edge";
+        return;
+    }
+    Press(now.holdFrames, Plan::Jump, std::string("jump (") + OutcomeName(now.forecast.outcome) + ", at the edge)");
+}
+
+void AutoPlayer::PlanFromVine(PlayerObject& body) {
+    if (fingerDown_) {
+        // Still holding the jump that caught the vine (a press just made has not been seen yet).
+        if (Time::frameCount - pressFrame_ > 2) ReleaseFinger();
+        return;
+    }
+    const JumpTuning tuning = JumpTuning::FromRound(&body);
+    const JumpStart start = StartOf(body, JumpStart::Mode::OnVine);
+    const CourseView course(ViewAround(start.position), &watch_);
+    const Choice now = BestJump(tuning, course, start, 0);
+    if (now.score >= kGood) {
+        Press(now.holdFrames, Plan::Jump, std::string("jump off the vine (") + OutcomeName(now.forecast.outcome) + ")");
+        return;
+    }
+    const Choice next = BestJump(tuning, course, start, 1);
+    const float hangOn = Score(tuning, course, ForecastJump(tuning, course, start, JumpPress::None()));
+    if (!next.forecast.jumped && now.score > hangOn)
+        Press(now.holdFrames, Plan::Jump, "jump off the vine (last chance)");
+    else
+        decision_ = "hang on";
+}
+
+void AutoPlayer::Climb(PlayerObject& body) {
+    if (fingerDown_) {
+        if (plan_ == Plan::Jump && Time::frameCount - pressFrame_ > 2) ReleaseFinger();
+        return;
+    }
+    // A climb lifts the body for a moment; the next press waits until it clings still again.
+    const float y = body.transform()->position().y;
+    const bool rising = y > lastY_[0] + 0.001f || y > lastY_[1] + 0.002f;
+    if (rising || Time::time - pressTime_ < climbInterval) return;
+    Press(2, Plan::Tap, "climb");
+}
+
+}  // namespace tw

@@ -1,0 +1,89 @@
+#pragma once
+// A player bot. It looks at the course ahead of the animal that the camera shows, and presses and
+// holds the touch as a player would, on a finger of its own: it starts the run, jumps gaps,
+// pits, water, quicksand and death zones from near their edge with a hold long enough to land
+// well on the far side, jumps up onto ledges, climbs walls press by press, jumps off vines, and
+// taps to replay when the round has ended. It never moves the animal and reads only what a
+// player sees: the course in view, where the animal is and whether it stands, falls, hangs or
+// clings. Switched by --autoplay and the harness command {"cmd":"autoplay","on":true|false}.
+#include <string>
+
+#include "core/autoplay/course_view.h"
+#include "core/autoplay/jump_forecast.h"
+#include "platform/scene/component.h"
+
+namespace tw {
+
+class PlayerObject;
+class Scene;
+
+class AutoPlayer : public Behaviour {
+public:
+    static inline AutoPlayer* instance = nullptr;
+
+    // Editor data.
+    int fingerId = 7;             // the harness plays finger 0
+    float lookAhead = 4.5f;       // how far before an edge it starts weighing its jump
+    float climbInterval = 0.2f;   // the least time between two presses on a wall
+    float replayDelay = 0.4f;     // how long it looks at the end of a round before replaying
+
+    void Fields(FieldVisitor& v) override;
+
+    void Awake() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void Update() override;
+
+    // The bot on a new object in the scene (or the one there is, switched on).
+    static AutoPlayer* SwitchOn(Scene& scene);
+    static void SwitchOff();
+
+    // What it did: presses so far and the last decision, in words.
+    int presses() const { return presses_; }
+    const std::string& lastDecision() const { return decision_; }
+
+    // The jump it would make from `start`: the hold and the forecast it expects.
+    struct Choice {
+        int holdFrames = 0;      // 0: better not to press
+        float score = -1e9f;     // higher is better
+        Forecast forecast;
+    };
+    // The best press made `delayFrames` frames from now. Landings short of `beyondX` (hops that
+    // only put off the edge ahead) do not count.
+    Choice BestJump(const JumpTuning& tuning, const CourseProbe& course, const JumpStart& start, int delayFrames,
+                    float beyondX = -1e9f) const;
+    // How good the end of a forecast is for the run (a safe landing with room scores about 1).
+    float Score(const JumpTuning& tuning, const CourseProbe& course, const Forecast& f, int depth = 0) const;
+
+private:
+    enum class Plan { None, Jump, Tap };
+
+    void PlayBody(PlayerObject& body);
+    void Press(int holdFrames, Plan plan, std::string why);
+    void ReleaseFinger();
+    void PlanFromGround(PlayerObject& body, bool running);
+    void PlanFromVine(PlayerObject& body);
+    void Climb(PlayerObject& body);
+    JumpStart StartOf(const PlayerObject& body, JumpStart::Mode mode) const;
+    std::vector<int> HoldChoices(const JumpTuning& tuning) const;
+
+    bool fingerDown_ = false;
+    int pressFrame_ = -1, releaseFrame_ = -1;
+    double pressTime_ = -1000.0;
+    Plan plan_ = Plan::None;
+    int presses_ = 0;
+    std::string decision_;
+
+    // What it has seen, and since when.
+    int roundState_ = -1;
+    double roundSince_ = 0.0;
+    int bodyState_ = -1;
+    double bodySince_ = 0.0;
+    float lastY_[3] = {0.0f, 0.0f, 0.0f};
+    float edgeDone_ = -1e9f;  // the edge it decided to run off
+    float peakEdge_ = -1e9f, peak_ = -1e9f;  // the best landing seen so far towards that edge
+    HazardWatch watch_;
+    double lastWatched_ = -1.0;
+};
+
+}  // namespace tw

@@ -1,0 +1,88 @@
+#pragma once
+// The course as the player sees it: ray, box and overlap queries against the course's layers
+// ("Ground", "NoJumpCollision", "Death", "Water", "Sand", "Vine"), answering only for what lies
+// inside the camera's view.
+#include <deque>
+#include <utility>
+#include <vector>
+
+#include "core/autoplay/jump_forecast.h"
+#include "platform/physics/collider2d.h"
+#include "platform/scene/layers.h"
+#include "platform/scene/ref.h"
+
+namespace tw {
+
+class Camera;
+
+// The hazards in view that move (leaping fish, dropping spiders, falling rocks), watched frame by
+// frame as a player watches them, with their motion fitted to what was seen.
+class HazardWatch {
+public:
+    struct Mover {
+        const Collider2D* collider = nullptr;
+        Vector2 centre, extents;  // its box now
+        Vector2 velocity, acceleration;
+        // Where its box's centre will be `time` seconds from now, if it keeps moving so.
+        Vector2 CentreAt(float time) const;
+    };
+
+    // Looks at the hazards inside `view` once a frame: `time` is the frame's game time,
+    // `stepTime` the time of its last fixed step and `stepped` whether the frame had one.
+    void Observe(Rect view, double time, double stepTime, bool stepped);
+    void Clear();
+    const std::vector<Mover>& movers() const { return movers_; }
+    // Every animal in view (anything deadly that has a body or is animated), moving or not.
+    const std::vector<Mover>& animals() const { return animals_; }
+
+private:
+    struct Sample {
+        double time, stepTime;
+        bool stepped;
+        Vector2 centre;
+    };
+    struct Track {
+        Ref<Collider2D> collider;
+        std::deque<Sample> seen;  // newest last
+        // Moved in a frame without a fixed step: animated per frame rather than stepped.
+        bool perFrame = false;
+        bool animal = false;
+        bool current = false;
+    };
+    std::vector<Track> tracks_;
+    std::vector<Mover> movers_, animals_;
+};
+
+class CourseView final : public CourseProbe {
+public:
+    // `watch`: the hazards whose motion the forecast follows (kept by the caller while this lives).
+    explicit CourseView(Rect view, const HazardWatch* watch = nullptr);
+    // The rectangle the camera shows in the plane z = 0; an empty rectangle without a camera.
+    static Rect ViewOf(const Camera* camera);
+
+    SweepHit Sweep(Vector2 centre, Vector2 size, Vector2 delta) const override;
+    Overlaps Overlapping(Vector2 centre, Vector2 size, float time) const override;
+    bool Supported(Vector2 centre, Vector2 size) const override;
+    RunLimit LimitAhead(Vector2 centre, Vector2 size, float maxDistance) const override;
+    float SupportBehind(Vector2 centre, Vector2 size, float maxDistance) const override;
+    Rect View() const override { return view_; }
+    float Clearance(Vector2 centre, Vector2 size, float time) const override;
+
+    // Whether there is ground or one-way ground under x within the body's probe reach of feetY.
+    bool GroundUnder(float x, float feetY) const;
+
+    // What a collider is to the body: ground, a hazard (animals' strike reach included), a vine.
+    Surface SurfaceOf(const Collider2D* collider) const;
+
+private:
+    bool Seen(Vector2 p) const;
+    bool Moving(const Collider2D* collider) const;
+
+    Rect view_;
+    const std::vector<HazardWatch::Mover>* movers_ = nullptr;
+    const std::vector<HazardWatch::Mover>* animals_ = nullptr;
+    int ground_, noJump_, death_, water_, sand_, vine_;
+    LayerMask solid_, standing_, hazards_, vines_;
+};
+
+}  // namespace tw
