@@ -218,7 +218,9 @@ float AutoPlayer::Score(const JumpTuning& tuning, const CourseProbe& course, con
     switch (f.outcome) {
         case O::Land: {
             if (f.hit.surface == Surface::Death) return -2.0f;
-            const float ahead = course.LimitAhead(f.position, tuning.bodySize, kMarginCap).x - f.position.x;
+            // Past the edge of the screen the ground is taken to go on.
+            const RunLimit limit = course.LimitAhead(f.position, tuning.bodySize, kMarginCap);
+            const float ahead = limit.kind == RunLimit::Kind::View ? kMarginCap : limit.x - f.position.x;
             const float behind = course.SupportBehind(f.position, tuning.bodySize, kMarginCap);
             // Animals move in ways not all seen yet (a fish resting under the water leaps): the
             // further the way keeps from them, the better.
@@ -301,7 +303,8 @@ void AutoPlayer::PlanFromGround(PlayerObject& body, bool running) {
             decision_ = "wait for the edge";
         return;
     }
-    if (runOn >= now.score) {
+    // Running on is as good as any jump: run. When everything looks lost, try the jump anyway.
+    if (runOn >= now.score && runOn > -1.0f) {
         edgeDone_ = limit.x;
         decision_ = "run off the edge";
         return;

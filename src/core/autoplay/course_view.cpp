@@ -41,19 +41,64 @@ constexpr float kProbeReach = 0.25f;
 constexpr float kScanStep = 0.1f;
 }  // namespace
 
+// ---- the course in view -----------------------------------------------------------------------
+
+namespace {
+
+struct LayerIds {
+    int ground, noJump, death, water, sand, vine;
+    LayerIds()
+        : ground(Layers::NameToLayer(PlayerObject::GroundCollisionLayer)),
+          noJump(Layers::NameToLayer(PlayerObject::NoJumpCollisionLayer)),
+          death(Layers::NameToLayer("Death")),
+          water(Layers::NameToLayer(PlayerObject::WaterCollisionLayer)),
+          sand(Layers::NameToLayer(PlayerObject::QuickSandCollisionLayer)),
+          vine(Layers::NameToLayer(PlayerObject::VineCollisionLayer)) {}
+};
+
+bool Inside(float v, float lo, float hi) { return v > lo && v < hi; }
+
+Surface SurfaceWith(const Collider2D* collider, const LayerIds& ids) {
+    const GameObject* g = collider ? collider->gameObject() : nullptr;
+    if (!g) return Surface::None;
+    const int layer = g->layer();
+    if (layer == ids.ground) return Surface::Ground;
+    if (layer == ids.noJump) return Surface::NoJump;
+    if (layer == ids.death) return Surface::Death;
+    if (layer == ids.water) return Surface::Water;
+    if (layer == ids.sand) return Surface::Sand;
+    if (layer == ids.vine) return Surface::Vine;
+    if (IsStrikeZone(collider)) return Surface::Death;
+    return Surface::None;
+}
+
+}  // namespace
+
+Surface CourseView::SurfaceOf(const Collider2D* collider) { return SurfaceWith(collider, LayerIds()); }
+
 CourseView::CourseView(Rect view, const HazardWatch* watch)
     : view_(view), movers_(watch ? &watch->movers() : nullptr), animals_(watch ? &watch->animals() : nullptr) {
-    ground_ = Layers::NameToLayer(PlayerObject::GroundCollisionLayer);
-    noJump_ = Layers::NameToLayer(PlayerObject::NoJumpCollisionLayer);
-    death_ = Layers::NameToLayer("Death");
-    water_ = Layers::NameToLayer(PlayerObject::WaterCollisionLayer);
-    sand_ = Layers::NameToLayer(PlayerObject::QuickSandCollisionLayer);
-    vine_ = Layers::NameToLayer(PlayerObject::VineCollisionLayer);
-    solid_ = LayerMask::GetMask({PlayerObject::GroundCollisionLayer, PlayerObject::NoJumpCollisionLayer, "Death"});
-    standing_ = LayerMask::GetMask({PlayerObject::GroundCollisionLayer, PlayerObject::NoJumpCollisionLayer});
-    hazards_ = LayerMask::GetMask({"Death", PlayerObject::WaterCollisionLayer, PlayerObject::QuickSandCollisionLayer,
-                                   "Ignore Raycast"});
-    vines_ = LayerMask::GetMask({PlayerObject::VineCollisionLayer});
+    if (view.width <= 0.0f || view.height <= 0.0f) return;
+    // One look at everything in view; every question after that is answered from it.
+    const LayerMask mask = LayerMask::GetMask({PlayerObject::GroundCollisionLayer, PlayerObject::NoJumpCollisionLayer,
+                                               "Death", PlayerObject::WaterCollisionLayer,
+                                               PlayerObject::QuickSandCollisionLayer, PlayerObject::VineCollisionLayer,
+                                               "Ignore Raycast"});
+    const LayerIds ids;
+    for (Collider2D* c : Physics2D::OverlapBoxAll(view.center(), view.size(), 0.0f, mask)) {
+        const Surface surface = SurfaceWith(c, ids);
+        if (surface == Surface::None) continue;
+        const Bounds b = c->bounds();
+        Shape shape;
+        shape.min = {b.min().x, b.min().y};
+        shape.max = {b.max().x, b.max().y};
+        shape.surface = surface;
+        shape.trigger = c->isTrigger();
+        shape.climbable = surface == Surface::Ground && !c->gameObject()->CompareTag(PlayerObject::UnclimbableWallCollisionTag);
+        shape.collider = c;
+        shape.moving = Moving(c);
+        shapes_.push_back(shape);
+    }
 }
 
 Rect CourseView::ViewOf(const Camera* camera) {
@@ -83,24 +128,42 @@ bool CourseView::Moving(const Collider2D* collider) const {
     return false;
 }
 
-bool CourseView::Seen(Vector2 p) const {
-    // A little slack: a platform's corner on the screen's rim is still seen.
-    return p.x >= view_.xMin() - 0.5f && p.x <= view_.xMax() + 0.5f && p.y >= view_.yMin() - 0.5f &&
-           p.y <= view_.yMax() + 0.5f;
-}
-
-Surface CourseView::SurfaceOf(const Collider2D* collider) const {
-    const GameObject* g = collider ? collider->gameObject() : nullptr;
-    if (!g) return Surface::None;
-    const int layer = g->layer();
-    if (layer == ground_) return Surface::Ground;
-    if (layer == noJump_) return Surface::NoJump;
-    if (layer == death_) return Surface::Death;
-    if (layer == water_) return Surface::Water;
-    if (layer == sand_) return Surface::Sand;
-    if (layer == vine_) return Surface::Vine;
-    if (IsStrikeZone(collider)) return Surface::Death;
-    return Surface::None;
+// The box (centre, half) moved by delta against one shape: the fraction of delta at which they
+// meet and the face met, as a box cast answers it (a cast starting inside meets at 0, facing
+// against the motion).
+bool CourseView::Meet(const Shape& s, Vector2 centre, Vector2 half, Vector2 delta, float& t, Vector2& normal) {
+    const Vector2 lo{s.min.x - half.x, s.min.y - half.y}, hi{s.max.x + half.x, s.max.y + half.y};
+    if (Inside(centre.x, lo.x, hi.x) && Inside(centre.y, lo.y, hi.y)) {
+        t = 0.0f;
+        const float len = delta.magnitude();
+        normal = len > 0.0f ? delta * (-1.0f / len) : Vector2{0.0f, 1.0f};
+        return true;
+    }
+    float enter = 0.0f, exit = 1.0f;
+    Vector2 face;
+    const float c[2] = {centre.x, centre.y}, d[2] = {delta.x, delta.y}, l[2] = {lo.x, lo.y}, h[2] = {hi.x, hi.y};
+    for (int axis = 0; axis < 2; ++axis) {
+        if (std::fabs(d[axis]) < 1e-9f) {
+            if (c[axis] <= l[axis] || c[axis] >= h[axis]) return false;
+            continue;
+        }
+        float t0 = (l[axis] - c[axis]) / d[axis], t1 = (h[axis] - c[axis]) / d[axis];
+        float sign = -1.0f;  // entering through the low face: the normal points down the axis
+        if (t0 > t1) {
+            std::swap(t0, t1);
+            sign = 1.0f;
+        }
+        if (t0 > enter) {
+            enter = t0;
+            face = axis == 0 ? Vector2{sign, 0.0f} : Vector2{0.0f, sign};
+        }
+        exit = std::min(exit, t1);
+        if (enter > exit) return false;
+    }
+    if (face == Vector2{}) return false;  // already past the entering face (inside on one axis only)
+    t = enter;
+    normal = face;
+    return true;
 }
 
 SweepHit CourseView::Sweep(Vector2 centre, Vector2 size, Vector2 delta) const {
@@ -108,22 +171,26 @@ SweepHit CourseView::Sweep(Vector2 centre, Vector2 size, Vector2 delta) const {
     const float distance = delta.magnitude();
     if (distance <= 1e-6f) return out;
     const Vector2 dir = delta / distance;
-    for (const RaycastHit2D& h : Physics2D::BoxCastAll(centre, size, 0.0f, dir, distance, solid_)) {
-        const Collider2D* c = h.collider.get();
-        if (!c || c->isTrigger() || !Seen(h.point) || Moving(c)) continue;
+    const Vector2 half = size * 0.5f;
+    float best = 2.0f;
+    for (const Shape& s : shapes_) {
+        if (s.trigger || s.moving) continue;
+        if (s.surface != Surface::Ground && s.surface != Surface::NoJump && s.surface != Surface::Death) continue;
+        float t = 0.0f;
+        Vector2 n;
+        if (!Meet(s, centre, half, delta, t, n) || t >= best) continue;
         // Moving away from it or sliding along it.
-        if (Vector2::Dot(h.normal, dir) > -0.01f) continue;
-        const Surface s = SurfaceOf(c);
+        if (Vector2::Dot(n, dir) > -0.01f) continue;
         // One-way ground stops only a body coming down onto its top.
-        if (s == Surface::NoJump && !(dir.y < 0.0f && h.normal.y > 0.25f && h.distance > 0.0f)) continue;
+        if (s.surface == Surface::NoJump && !(dir.y < 0.0f && n.y > 0.25f && t > 0.0f)) continue;
+        best = t;
         out.hit = true;
-        out.distance = h.distance;
-        out.normal = h.normal;
-        out.surface = s;
-        out.collider = c;
-        out.climbable = s == Surface::Ground && !c->gameObject()->CompareTag(PlayerObject::UnclimbableWallCollisionTag);
-        out.top = c->bounds().max().y;
-        return out;
+        out.distance = t * distance;
+        out.normal = n;
+        out.surface = s.surface;
+        out.collider = s.collider;
+        out.climbable = s.climbable;
+        out.top = s.max.y;
     }
     return out;
 }
@@ -132,44 +199,59 @@ Overlaps CourseView::Overlapping(Vector2 centre, Vector2 size, float time) const
     Overlaps o;
     // Death zones and animals are given a little room; water and quicksand count once entered;
     // a vine holds the body while any of it touches.
-    const Vector2 wide = size + Vector2{2.0f * kDeathClearance, 2.0f * kDeathClearance};
+    const Vector2 wide = size * 0.5f + Vector2{kDeathClearance, kDeathClearance};
+    const Vector2 half = size * 0.5f;
+    const Vector2 vine = half + Vector2{0.01f, 0.01f};
+    auto overlaps = [&](const Shape& s, Vector2 h) {
+        return centre.x + h.x > s.min.x && centre.x - h.x < s.max.x && centre.y + h.y > s.min.y &&
+               centre.y - h.y < s.max.y;
+    };
     if (movers_) {
         for (const HazardWatch::Mover& m : *movers_) {
             const Vector2 at = m.CentreAt(time);
-            if (std::fabs(at.x - centre.x) < m.extents.x + wide.x * 0.5f &&
-                std::fabs(at.y - centre.y) < m.extents.y + wide.y * 0.5f)
+            if (std::fabs(at.x - centre.x) < m.extents.x + wide.x && std::fabs(at.y - centre.y) < m.extents.y + wide.y)
                 o.death = true;
         }
     }
-    for (Collider2D* c : Physics2D::OverlapBoxAll(centre, wide, 0.0f, hazards_)) {
-        if (Moving(c)) continue;
-        switch (SurfaceOf(c)) {
-            case Surface::Death: o.death = true; break;
-            case Surface::Water:
-            case Surface::Sand: {
-                // Only inside the body's own box.
-                const Bounds b = c->bounds();
-                if (std::fabs(b.center.x - centre.x) < b.extents.x + size.x * 0.5f &&
-                    std::fabs(b.center.y - centre.y) < b.extents.y + size.y * 0.5f)
-                    (SurfaceOf(c) == Surface::Water ? o.water : o.sand) = true;
+    for (const Shape& s : shapes_) {
+        switch (s.surface) {
+            case Surface::Death:
+                if (!s.moving && overlaps(s, wide)) o.death = true;
                 break;
-            }
+            case Surface::Water:
+                if (overlaps(s, half)) o.water = true;
+                break;
+            case Surface::Sand:
+                if (overlaps(s, half)) o.sand = true;
+                break;
+            case Surface::Vine:
+                if (overlaps(s, vine)) o.vines.push_back(s.collider);
+                break;
             default: break;
         }
     }
-    for (Collider2D* c : Physics2D::OverlapBoxAll(centre, size + Vector2{0.02f, 0.02f}, 0.0f, vines_))
-        o.vines.push_back(c);
     return o;
 }
 
 bool CourseView::Supported(Vector2 centre, Vector2 size) const {
-    return static_cast<bool>(Physics2D::BoxCast(centre, size, 0.0f, {0.0f, -1.0f}, kProbeReach, standing_));
+    const Vector2 half = size * 0.5f;
+    for (const Shape& s : shapes_) {
+        if (s.surface != Surface::Ground && s.surface != Surface::NoJump) continue;
+        float t = 0.0f;
+        Vector2 n;
+        if (Meet(s, centre, half, {0.0f, -kProbeReach}, t, n)) return true;
+    }
+    return false;
 }
 
 bool CourseView::GroundUnder(float x, float feetY) const {
-    const float above = 0.1f;
-    for (const RaycastHit2D& h : Physics2D::RaycastAll({x, feetY + above}, {0.0f, -1.0f}, above + kProbeReach, standing_))
-        if (h.collider && !h.collider->isTrigger()) return true;
+    const float from = feetY + 0.1f, to = feetY - kProbeReach;
+    for (const Shape& s : shapes_) {
+        if (s.trigger || (s.surface != Surface::Ground && s.surface != Surface::NoJump)) continue;
+        if (x < s.min.x || x > s.max.x) continue;
+        // A ray down from `from` to `to` meets the shape (or starts inside it).
+        if (s.max.y >= to && s.min.y <= from) return true;
+    }
     return false;
 }
 
@@ -179,25 +261,27 @@ RunLimit CourseView::LimitAhead(Vector2 centre, Vector2 size, float maxDistance)
     const float seen = std::max(0.0f, view_.xMax() - (centre.x + half.x));
     const float reach = std::min(maxDistance, seen);
     RunLimit limit{centre.x + reach, RunLimit::Kind::View};
+    if (reach <= 0.0f) return limit;
 
-    // A wall or a step: the body's box raised off the floor it runs on.
-    const Vector2 wallBox{size.x - 0.02f, size.y - 0.08f};
-    for (const RaycastHit2D& h :
-         Physics2D::BoxCastAll(centre + Vector2{0.0f, 0.04f}, wallBox, 0.0f, {1.0f, 0.0f}, reach, standing_)) {
-        const Collider2D* c = h.collider.get();
-        if (!c || c->isTrigger() || SurfaceOf(c) != Surface::Ground || h.normal.x > -0.25f) continue;
-        limit = {centre.x + std::max(0.0f, h.distance - 0.01f), RunLimit::Kind::Wall};
-        break;
-    }
-    // A hazard in the way at the body's height (a death zone, an animal, water, quicksand).
-    const Vector2 hazardBox{size.x - 0.02f, size.y - 0.04f};
-    const float hazardReach = limit.x - centre.x;
-    if (hazardReach > 0.0f) {
-        for (const RaycastHit2D& h : Physics2D::BoxCastAll(centre + Vector2{0.0f, 0.03f}, hazardBox, 0.0f,
-                                                           {1.0f, 0.0f}, hazardReach, hazards_)) {
-            if (!h.collider || !Seen(h.point) || SurfaceOf(h.collider.get()) == Surface::None) continue;
-            limit = {centre.x + std::max(0.0f, h.distance - 0.02f), RunLimit::Kind::Hazard};
-            break;
+    // A wall or a step: the body's box raised off the floor it runs on; then a hazard in the
+    // way at the body's height (a death zone, an animal, water, quicksand).
+    const Vector2 wallHalf{half.x - 0.01f, half.y - 0.04f};
+    const Vector2 wallFrom = centre + Vector2{0.0f, 0.04f};
+    const Vector2 hazardHalf{half.x - 0.01f, half.y - 0.02f};
+    const Vector2 hazardFrom = centre + Vector2{0.0f, 0.03f};
+    for (const Shape& s : shapes_) {
+        float t = 0.0f;
+        Vector2 n;
+        if (s.surface == Surface::Ground && !s.trigger) {
+            if (Meet(s, wallFrom, wallHalf, {reach, 0.0f}, t, n) && n.x < -0.25f) {
+                const float x = centre.x + std::max(0.0f, t * reach - 0.01f);
+                if (x < limit.x) limit = {x, RunLimit::Kind::Wall};
+            }
+        } else if (s.surface == Surface::Death || s.surface == Surface::Water || s.surface == Surface::Sand) {
+            if (Meet(s, hazardFrom, hazardHalf, {reach, 0.0f}, t, n)) {
+                const float x = centre.x + std::max(0.0f, t * reach - 0.02f);
+                if (x < limit.x) limit = {x, RunLimit::Kind::Hazard};
+            }
         }
     }
     // The end of the ground: the body keeps standing until its box has passed it.
@@ -324,11 +408,10 @@ void HazardWatch::Observe(Rect view, double time, double stepTime, bool stepped)
         tracks_.clear();
         return;
     }
-    const CourseView course(view);
     const LayerMask mask = LayerMask::GetMask({"Death", "Ignore Raycast"});
     for (Track& t : tracks_) t.current = false;
     for (Collider2D* c : Physics2D::OverlapBoxAll(view.center(), view.size(), 0.0f, mask)) {
-        if (course.SurfaceOf(c) != Surface::Death) continue;
+        if (CourseView::SurfaceOf(c) != Surface::Death) continue;
         Track* track = nullptr;
         for (Track& t : tracks_)
             if (t.collider.get() == c) track = &t;

@@ -1,7 +1,7 @@
 #pragma once
-// The course as the player sees it: ray, box and overlap queries against the course's layers
-// ("Ground", "NoJumpCollision", "Death", "Water", "Sand", "Vine"), answering only for what lies
-// inside the camera's view.
+// The course as the player sees it: one overlap query against the course's layers ("Ground",
+// "NoJumpCollision", "Death", "Water", "Sand", "Vine") over the camera's view, and the box sweeps,
+// rays and overlaps of the forecast answered from the boxes it found.
 #include <deque>
 #include <utility>
 #include <vector>
@@ -55,10 +55,13 @@ private:
 
 class CourseView final : public CourseProbe {
 public:
+    // Looks once at everything in `view`; every question after that is answered from that look.
     // `watch`: the hazards whose motion the forecast follows (kept by the caller while this lives).
     explicit CourseView(Rect view, const HazardWatch* watch = nullptr);
     // The rectangle the camera shows in the plane z = 0; an empty rectangle without a camera.
     static Rect ViewOf(const Camera* camera);
+    // What a collider is to the body: ground, a hazard (animals' strike reach included), a vine.
+    static Surface SurfaceOf(const Collider2D* collider);
 
     SweepHit Sweep(Vector2 centre, Vector2 size, Vector2 delta) const override;
     Overlaps Overlapping(Vector2 centre, Vector2 size, float time) const override;
@@ -71,18 +74,21 @@ public:
     // Whether there is ground or one-way ground under x within the body's probe reach of feetY.
     bool GroundUnder(float x, float feetY) const;
 
-    // What a collider is to the body: ground, a hazard (animals' strike reach included), a vine.
-    Surface SurfaceOf(const Collider2D* collider) const;
-
 private:
-    bool Seen(Vector2 p) const;
+    // A collider as seen: its box (rotated shapes by the box around them).
+    struct Shape {
+        Vector2 min, max;
+        Surface surface = Surface::None;
+        bool trigger = false, climbable = true, moving = false;
+        const Collider2D* collider = nullptr;
+    };
+    static bool Meet(const Shape& s, Vector2 centre, Vector2 half, Vector2 delta, float& t, Vector2& normal);
     bool Moving(const Collider2D* collider) const;
 
     Rect view_;
     const std::vector<HazardWatch::Mover>* movers_ = nullptr;
     const std::vector<HazardWatch::Mover>* animals_ = nullptr;
-    int ground_, noJump_, death_, water_, sand_, vine_;
-    LayerMask solid_, standing_, hazards_, vines_;
+    std::vector<Shape> shapes_;
 };
 
 }  // namespace tw

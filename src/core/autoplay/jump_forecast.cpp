@@ -198,9 +198,14 @@ private:
         if (hit.normal.y < -0.25f) vel_.y = 0.0f;
     }
 
-    // What a contact with something solid means for the body.
+    // What a contact with something solid means for the body. Water, quicksand and death zones
+    // it reaches at the same moment come first: they hold it whatever it touches.
     void Contact(const SweepHit& hit) {
         if (hit.surface == Surface::Death) return Finish(Forecast::Outcome::Death, &hit);
+        const Overlaps o = course_.Overlapping(pos_, t_.bodySize, elapsed_);
+        if (o.death) return Finish(Forecast::Outcome::Death, &hit);
+        if (o.water) return Finish(Forecast::Outcome::Water, &hit);
+        if (o.sand) return Finish(Forecast::Outcome::Sand, &hit);
         if (IsFloor(hit.normal)) return Finish(Forecast::Outcome::Land, &hit);
         if (IsWall(hit.normal)) {
             if (hit.surface == Surface::Ground && hit.climbable) return Finish(Forecast::Outcome::Wall, &hit);
