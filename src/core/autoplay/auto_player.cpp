@@ -6,6 +6,7 @@
 #include "core/autoplay/course_view.h"
 #include "core/game_controller.h"
 #include "core/player_object.h"
+#include "platform/base/log.h"
 #include "platform/input/input.h"
 #include "platform/physics/box_collider2d.h"
 #include "platform/render/camera.h"
@@ -62,6 +63,24 @@ void AutoPlayer::Fields(FieldVisitor& v) {
 
 void AutoPlayer::Awake() {
     if (!instance) instance = this;
+    // Odd editor values: say so, and play with sound ones.
+    const std::string who = "AutoPlayer on '" + gameObject()->name() + "': ";
+    if (fingerId < 1) {
+        Debug::LogWarning(who + "fingerId " + std::to_string(fingerId) + " is the harness's finger or none; using 7");
+        fingerId = 7;
+    }
+    if (!(lookAhead > 0.0f)) {
+        Debug::LogWarning(who + "lookAhead must be above 0; using 4.5");
+        lookAhead = 4.5f;
+    }
+    if (!(climbInterval >= 0.0f)) {
+        Debug::LogWarning(who + "climbInterval must not be negative; using 0.2");
+        climbInterval = 0.2f;
+    }
+    if (!(replayDelay >= 0.0f)) {
+        Debug::LogWarning(who + "replayDelay must not be negative; using 0.4");
+        replayDelay = 0.4f;
+    }
 }
 
 void AutoPlayer::OnDisable() { ReleaseFinger(); }
@@ -167,7 +186,6 @@ void AutoPlayer::PlayBody(PlayerObject& body) {
         case S::OnVine: PlanFromVine(body); break;
         case S::Grounded: PlanFromGround(body, GameController::currentState == GameStates::PLAYING); break;
     }
-    lastY_[2] = lastY_[1];
     lastY_[1] = lastY_[0];
     lastY_[0] = y;
 }
@@ -291,9 +309,9 @@ void AutoPlayer::PlanFromGround(PlayerObject& body, bool running) {
     // A press one frame later would find the body gone from the ground (or at the wall).
     const bool lastChance = !next.forecast.jumped;
     if (!lastChance) {
-        // Take a clean landing (up onto a ledge, say) once it is good and waiting would only
-        // make it worse. Clinging and vines can wait for the edge: a landing may turn up there.
-        // (or, declining slowly, has fallen off its best for this edge).
+        // Take a clean landing (up onto a ledge, say) once it is good and waiting would make it
+        // worse, or has already made it a little worse than the best seen for this edge.
+        // Clinging and vines can wait for the edge: a landing may turn up there.
         const bool clean =
             now.forecast.outcome == Forecast::Outcome::Land && now.score >= kGood && now.score > runOn + kEps;
         if (clean && (next.score < now.score - kWorse || now.score < peak_ - kEps))

@@ -79,7 +79,7 @@ private:
     double roundSince_ = 0.0;
     int bodyState_ = -1;
     double bodySince_ = 0.0;
-    float lastY_[3] = {0.0f, 0.0f, 0.0f};
+    float lastY_[2] = {0.0f, 0.0f};  // the body's height a frame and two frames ago
     float edgeDone_ = -1e9f;  // the edge it decided to run off
     float peakEdge_ = -1e9f, peak_ = -1e9f;  // the best landing seen so far towards that edge
     HazardWatch watch_;
