@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#if __has_include("core/camera/camera_script.h")
 #include "core/camera/camera_script.h"
-#define TW_HAVE_CAMERA 1
-#endif
 #include "core/game_controller.h"
 #include "core/pfx_recolour.h"
 #include "core/player_controller.h"
@@ -566,12 +563,16 @@ void PlayerObject::ClingToWall(bool rotateAndMove, Vector2 contactPoint) {
         transform()->SetPosition({at.x, at.y, transform()->position().z});
         if (rb) rb->SetPosition(at);
     }
-    currentState = PlayerStates::OnWall;
     Audio::Stop("SFX_Running_Lp");
+    EnterWall();
+}
+
+void PlayerObject::EnterWall() {
+    currentState = PlayerStates::OnWall;
     Audio::Play("SFX_WallSlide");
     currentJumpTimer = PlayerVars::bodyTuning.JumpTime;
     currentVelocity = {};
-    if (rb) {
+    if (Rigidbody2D* rb = Body()) {
         rb->SetVelocity({});
         rb->SetAngularVelocity(0.0f);
     }
@@ -581,9 +582,7 @@ void PlayerObject::ClingToWall(bool rotateAndMove, Vector2 contactPoint) {
 
 void PlayerObject::Land() {
     currentState = PlayerStates::Grounded;
-    #ifdef TW_HAVE_CAMERA
     if (CameraScript::instance) CameraScript::instance->SetLastPlatformHeight(transform()->position().y);
-#endif
     hasJumped = false;
     wallClimbing = false;
     Rigidbody2D* rb = Body();
@@ -613,9 +612,7 @@ void PlayerObject::OnCollisionStay2D(Collision2D& collision) {
             if (currentState == PlayerStates::Falling) {
                 if (jumpLandPfx) jumpLandPfx->Play();
                 currentState = PlayerStates::Grounded;
-                #ifdef TW_HAVE_CAMERA
                 if (CameraScript::instance) CameraScript::instance->SetLastPlatformHeight(transform()->position().y);
-#endif
             }
             const float angle = Angle360(transform()->eulerAngles().z);
             if (rb && std::fabs(rb->angularVelocity()) < 0.01f && rb->velocity() == Vector2{} && angle > 2.0f &&
@@ -631,18 +628,7 @@ void PlayerObject::OnCollisionStay2D(Collision2D& collision) {
             hasJumped = false;
             break;
         }
-        if (currentState == PlayerStates::Falling && anyWall && climbable) {
-            currentState = PlayerStates::OnWall;
-            Audio::Play("SFX_WallSlide");
-            currentJumpTimer = PlayerVars::bodyTuning.JumpTime;
-            currentVelocity = {};
-            if (rb) {
-                rb->SetVelocity({});
-                rb->SetAngularVelocity(0.0f);
-            }
-            hasJumped = false;
-            if (OtherReady()) OtherTakesTurn();
-        }
+        if (currentState == PlayerStates::Falling && anyWall && climbable) EnterWall();
     }
     if (hasJumped && currentJumpTimer < PlayerVars::bodyTuning.JumpTime) {
         Audio::Stop("SFX_WallSlide");

@@ -138,6 +138,7 @@ private:
     void GroundProbe();
     void Land();
     void ClingToWall(bool rotateAndMove, Vector2 contactPoint);
+    void EnterWall();
     void StartWallClimb();
     void SurfaceStep(float dt);
     void HandTurnIfOtherReady();

@@ -1,14 +1,8 @@
 // The player body's surfaces (water, vines, quicksand, slow motion) and its deaths.
 #include <algorithm>
 
-#if __has_include("core/camera/camera_script.h")
 #include "core/camera/camera_script.h"
-#define TW_HAVE_CAMERA 1
-#endif
-#if __has_include("core/camera/white_flash.h")
 #include "core/camera/white_flash.h"
-#define TW_HAVE_FLASH 1
-#endif
 #include "core/game_controller.h"
 #include "core/pfx_recolour.h"
 #include "core/player_controller.h"
@@ -75,9 +69,7 @@ void PlayerObject::OnTriggerEnter2D(Collider2D& other) {
         currentState = PlayerStates::InQuickSand;
         if (held && OtherReady()) OtherTakesTurn();
     } else if (OnLayer(other, "SlowMo")) {
-        #ifdef TW_HAVE_CAMERA
         if (CameraScript::instance) CameraScript::instance->DeathCameraTarget(transform()->position());
-#endif
         StartCoroutine(SlowMotion());
     }
 }
@@ -189,10 +181,8 @@ void PlayerObject::Die(const std::string& reason) {
         for (Drawable* d : characterArt->GetComponentsInChildren<Drawable>(true)) d->SetEnabled(false);
     if (trailObject_) trailObject_->SetActive(false);
     PlayerObject* partner = otherPlayerObject.get();
-#ifdef TW_HAVE_FLASH
     if (!(partner && partner->currentState == PlayerStates::Dead) && WhiteFlash::instance)
         WhiteFlash::instance->Play("FlashQuick");
-#endif
     currentState = PlayerStates::Dead;
 }
 
