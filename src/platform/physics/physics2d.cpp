@@ -10,10 +10,14 @@ namespace tw {
 namespace detail {
 namespace {
 
+// Collects the accepted fixtures into the world's reused list.
 struct Gather : b2QueryCallback {
+    Gather(const WorldImpl* w, LayerMask m, std::vector<b2Fixture*>& into) : world(w), mask(m), found(into) {
+        found.clear();
+    }
     const WorldImpl* world;
     LayerMask mask;
-    std::vector<b2Fixture*> found;
+    std::vector<b2Fixture*>& found;
     bool ReportFixture(b2Fixture* f) override {
         if (world->Accept(f, mask)) found.push_back(f);
         return true;
@@ -27,19 +31,26 @@ float ClampDistance(float d) {
 
 bool Finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
-// Only the nearest hit per collider, nearest first.
-std::vector<RaycastHit2D> Nearest(std::vector<RaycastHit2D> hits, bool all) {
-    std::stable_sort(hits.begin(), hits.end(),
-                     [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.distance < b.distance; });
-    std::vector<RaycastHit2D> out;
+// Only the nearest hit per collider, nearest first (equal distances keep their order).
+void Nearest(std::vector<RaycastHit2D>& hits, bool all, std::vector<RaycastHit2D>& out) {
+    out.clear();
+    if (hits.empty()) return;
+    if (!all) {
+        size_t best = 0;
+        for (size_t i = 1; i < hits.size(); ++i)
+            if (hits[i].distance < hits[best].distance) best = i;
+        out.push_back(hits[best]);
+        return;
+    }
+    // Insertion sort: stable, in place, and the lists are short (std::stable_sort would take a
+    // temporary buffer).
+    for (size_t i = 1; i < hits.size(); ++i)
+        for (size_t j = i; j > 0 && hits[j].distance < hits[j - 1].distance; --j) std::swap(hits[j], hits[j - 1]);
     for (auto& h : hits) {
         bool seen = false;
         for (const auto& o : out) seen = seen || o.collider == h.collider;
-        if (seen) continue;
-        out.push_back(h);
-        if (!all) break;
+        if (!seen) out.push_back(h);
     }
-    return out;
 }
 
 // Radius that belongs to a shape's surface (polygon and edge skins are Box2D's own margin).
@@ -54,17 +65,17 @@ bool WorldImpl::Accept(const b2Fixture* f, LayerMask mask) const {
     return mask.Contains(l->collider->gameObject()->layer());
 }
 
-std::vector<RaycastHit2D> WorldImpl::Raycast(Vector2 origin, Vector2 direction, float distance, LayerMask mask,
-                                             bool all) {
+void WorldImpl::Raycast(Vector2 origin, Vector2 direction, float distance, LayerMask mask, bool all,
+                        std::vector<RaycastHit2D>& out) {
     EnsureSynced();
-    std::vector<RaycastHit2D> hits;
-    if (!Finite(origin) || !Finite(direction)) return hits;
+    out.clear();
+    std::vector<RaycastHit2D>& hits = queryHits;
+    hits.clear();
+    if (!Finite(origin) || !Finite(direction)) return;
     Vector2 dir = direction.normalized();
     float dist = ClampDistance(distance);
     if (settings.queriesStartInColliders) {
-        Gather g;
-        g.world = this;
-        g.mask = mask;
+        Gather g(this, mask, queryFound);
         b2AABB box;
         box.lowerBound = ToB2(origin) - b2Vec2(b2_linearSlop, b2_linearSlop);
         box.upperBound = ToB2(origin) + b2Vec2(b2_linearSlop, b2_linearSlop);
@@ -105,18 +116,20 @@ std::vector<RaycastHit2D> WorldImpl::Raycast(Vector2 origin, Vector2 direction, 
         b2Vec2 from = ToB2(origin), to = ToB2(origin + dir * dist);
         if ((to - from).LengthSquared() > 0.0f) world.RayCast(&ray, from, to);  // Box2D asserts on empty rays
     }
-    return Nearest(std::move(hits), all);
+    Nearest(hits, all, out);
 }
 
 // Sweeps `shape` (placed at origin, turned by angle) along direction. Each candidate is met by
 // conservative advancement on Box2D's distance function: the gap closes no faster than the
 // motion along the separating normal, so stepping by gap / closing speed never passes the hit.
 // A shape that merely touches a collider and moves away from it does not hit it.
-std::vector<RaycastHit2D> WorldImpl::ShapeCast(const b2Shape& shape, float castRadius, Vector2 origin, float angle,
-                                               Vector2 direction, float distance, LayerMask mask, bool all) {
+void WorldImpl::ShapeCast(const b2Shape& shape, float castRadius, Vector2 origin, float angle, Vector2 direction,
+                          float distance, LayerMask mask, bool all, std::vector<RaycastHit2D>& out) {
     EnsureSynced();
-    std::vector<RaycastHit2D> hits;
-    if (!Finite(origin) || !Finite(direction) || !std::isfinite(angle)) return hits;
+    out.clear();
+    std::vector<RaycastHit2D>& hits = queryHits;
+    hits.clear();
+    if (!Finite(origin) || !Finite(direction) || !std::isfinite(angle)) return;
     Vector2 dir = direction.normalized();
     float dist = ClampDistance(distance);
     b2Vec2 move = ToB2(dir * dist);
@@ -127,9 +140,7 @@ std::vector<RaycastHit2D> WorldImpl::ShapeCast(const b2Shape& shape, float castR
     end.lowerBound = start.lowerBound + move;
     end.upperBound = start.upperBound + move;
     swept.Combine(start, end);
-    Gather g;
-    g.world = this;
-    g.mask = mask;
+    Gather g(this, mask, queryFound);
     world.QueryAABB(&g, swept);
 
     b2DistanceProxy proxyB;
@@ -192,17 +203,15 @@ std::vector<RaycastHit2D> WorldImpl::ShapeCast(const b2Shape& shape, float castR
             hits.push_back(h);
         }
     }
-    return Nearest(std::move(hits), all);
+    Nearest(hits, all, out);
 }
 
-std::vector<Collider2D*> WorldImpl::Overlap(const b2Shape* shape, float radius, Vector2 point, float angle,
-                                            LayerMask mask, bool all) {
+void WorldImpl::Overlap(const b2Shape* shape, float radius, Vector2 point, float angle, LayerMask mask, bool all,
+                        std::vector<Collider2D*>& out) {
     EnsureSynced();
-    std::vector<Collider2D*> out;
-    if (!Finite(point) || !std::isfinite(angle)) return out;
-    Gather g;
-    g.world = this;
-    g.mask = mask;
+    out.clear();
+    if (!Finite(point) || !std::isfinite(angle)) return;
+    Gather g(this, mask, queryFound);
     b2AABB box;
     b2Transform xf(ToB2(point), b2Rot(angle));
     if (shape) {
@@ -239,7 +248,6 @@ std::vector<Collider2D*> WorldImpl::Overlap(const b2Shape* shape, float radius, 
         out.push_back(c);
         if (!all) break;
     }
-    return out;
 }
 
 }  // namespace detail
@@ -253,9 +261,6 @@ detail::WorldImpl* World() {
     return w ? &w->impl() : nullptr;
 }
 
-RaycastHit2D First(std::vector<RaycastHit2D> hits) { return hits.empty() ? RaycastHit2D{} : hits.front(); }
-Collider2D* First(const std::vector<Collider2D*>& found) { return found.empty() ? nullptr : found.front(); }
-
 b2PolygonShape Box(Vector2 size) {
     b2PolygonShape box;
     box.SetAsBox(std::max(std::fabs(size.x) * 0.5f, 0.0005f), std::max(std::fabs(size.y) * 0.5f, 0.0005f));
@@ -268,16 +273,24 @@ b2CircleShape Circle(float radius) {
     return c;
 }
 
+// The one-result queries answer through the world's reused lists; the *All ones hand the caller
+// a list of its own.
+RaycastHit2D FirstHit(detail::WorldImpl& w) { return w.firstHit.empty() ? RaycastHit2D{} : w.firstHit.front(); }
+Collider2D* FirstOverlap(detail::WorldImpl& w) { return w.firstOverlap.empty() ? nullptr : w.firstOverlap.front(); }
+
 }  // namespace
 
 RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance, LayerMask mask) {
     auto* w = World();
-    return w ? First(w->Raycast(origin, direction, distance, mask, false)) : RaycastHit2D{};
+    if (!w) return {};
+    w->Raycast(origin, direction, distance, mask, false, w->firstHit);
+    return FirstHit(*w);
 }
 
 std::vector<RaycastHit2D> Physics2D::RaycastAll(Vector2 origin, Vector2 direction, float distance, LayerMask mask) {
-    auto* w = World();
-    return w ? w->Raycast(origin, direction, distance, mask, true) : std::vector<RaycastHit2D>{};
+    std::vector<RaycastHit2D> hits;
+    if (auto* w = World()) w->Raycast(origin, direction, distance, mask, true, hits);
+    return hits;
 }
 
 RaycastHit2D Physics2D::BoxCast(Vector2 origin, Vector2 size, float angle, Vector2 direction, float distance,
@@ -285,68 +298,83 @@ RaycastHit2D Physics2D::BoxCast(Vector2 origin, Vector2 size, float angle, Vecto
     auto* w = World();
     if (!w) return {};
     b2PolygonShape box = Box(size);
-    return First(w->ShapeCast(box, 0.0f, origin, angle * Mathf::Deg2Rad, direction, distance, mask, false));
+    w->ShapeCast(box, 0.0f, origin, angle * Mathf::Deg2Rad, direction, distance, mask, false, w->firstHit);
+    return FirstHit(*w);
 }
 
 std::vector<RaycastHit2D> Physics2D::BoxCastAll(Vector2 origin, Vector2 size, float angle, Vector2 direction,
                                                 float distance, LayerMask mask) {
+    std::vector<RaycastHit2D> hits;
     auto* w = World();
-    if (!w) return {};
+    if (!w) return hits;
     b2PolygonShape box = Box(size);
-    return w->ShapeCast(box, 0.0f, origin, angle * Mathf::Deg2Rad, direction, distance, mask, true);
+    w->ShapeCast(box, 0.0f, origin, angle * Mathf::Deg2Rad, direction, distance, mask, true, hits);
+    return hits;
 }
 
 RaycastHit2D Physics2D::CircleCast(Vector2 origin, float radius, Vector2 direction, float distance, LayerMask mask) {
     auto* w = World();
     if (!w) return {};
     b2CircleShape c = Circle(radius);
-    return First(w->ShapeCast(c, c.m_radius, origin, 0.0f, direction, distance, mask, false));
+    w->ShapeCast(c, c.m_radius, origin, 0.0f, direction, distance, mask, false, w->firstHit);
+    return FirstHit(*w);
 }
 
 std::vector<RaycastHit2D> Physics2D::CircleCastAll(Vector2 origin, float radius, Vector2 direction, float distance,
                                                    LayerMask mask) {
+    std::vector<RaycastHit2D> hits;
     auto* w = World();
-    if (!w) return {};
+    if (!w) return hits;
     b2CircleShape c = Circle(radius);
-    return w->ShapeCast(c, c.m_radius, origin, 0.0f, direction, distance, mask, true);
+    w->ShapeCast(c, c.m_radius, origin, 0.0f, direction, distance, mask, true, hits);
+    return hits;
 }
 
 Collider2D* Physics2D::OverlapPoint(Vector2 point, LayerMask mask) {
     auto* w = World();
-    return w ? First(w->Overlap(nullptr, 0.0f, point, 0.0f, mask, false)) : nullptr;
+    if (!w) return nullptr;
+    w->Overlap(nullptr, 0.0f, point, 0.0f, mask, false, w->firstOverlap);
+    return FirstOverlap(*w);
 }
 
 std::vector<Collider2D*> Physics2D::OverlapPointAll(Vector2 point, LayerMask mask) {
-    auto* w = World();
-    return w ? w->Overlap(nullptr, 0.0f, point, 0.0f, mask, true) : std::vector<Collider2D*>{};
+    std::vector<Collider2D*> found;
+    if (auto* w = World()) w->Overlap(nullptr, 0.0f, point, 0.0f, mask, true, found);
+    return found;
 }
 
 Collider2D* Physics2D::OverlapCircle(Vector2 point, float radius, LayerMask mask) {
     auto* w = World();
     if (!w) return nullptr;
     b2CircleShape c = Circle(radius);
-    return First(w->Overlap(&c, c.m_radius, point, 0.0f, mask, false));
+    w->Overlap(&c, c.m_radius, point, 0.0f, mask, false, w->firstOverlap);
+    return FirstOverlap(*w);
 }
 
 std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vector2 point, float radius, LayerMask mask) {
+    std::vector<Collider2D*> found;
     auto* w = World();
-    if (!w) return {};
+    if (!w) return found;
     b2CircleShape c = Circle(radius);
-    return w->Overlap(&c, c.m_radius, point, 0.0f, mask, true);
+    w->Overlap(&c, c.m_radius, point, 0.0f, mask, true, found);
+    return found;
 }
 
 Collider2D* Physics2D::OverlapBox(Vector2 point, Vector2 size, float angle, LayerMask mask) {
     auto* w = World();
     if (!w) return nullptr;
     b2PolygonShape box = Box(size);
-    return First(w->Overlap(&box, 0.0f, point, angle * Mathf::Deg2Rad, mask, false));
+    w->Overlap(&box, 0.0f, point, angle * Mathf::Deg2Rad, mask, false, w->firstOverlap);
+    return FirstOverlap(*w);
 }
 
 std::vector<Collider2D*> Physics2D::OverlapBoxAll(Vector2 point, Vector2 size, float angle, LayerMask mask) {
+    std::vector<Collider2D*> found;
     auto* w = World();
-    if (!w) return {};
+    if (!w) return found;
     b2PolygonShape box = Box(size);
-    return w->Overlap(&box, 0.0f, point, angle * Mathf::Deg2Rad, mask, true);
+    w->Overlap(&box, 0.0f, point, angle * Mathf::Deg2Rad, mask, true, found);
+    return found;
 }
 
 bool Physics2D::IsTouching(const Collider2D* a, const Collider2D* b) { return a && a->IsTouching(b); }

@@ -125,7 +125,7 @@ void WorldImpl::Attach(Rigidbody2D* rb) {
             return;
         }
     }
-    auto b = std::make_unique<BodyLink>();
+    std::unique_ptr<BodyLink> b = NewBodyLink();
     b->rb = rb;
     b->owner = rb->gameObject();
     rb->link_ = b.get();
@@ -156,7 +156,7 @@ void WorldImpl::Detach(Rigidbody2D* rb) {
 
 void WorldImpl::Attach(Collider2D* c) {
     if (c->link_) return;
-    auto l = std::make_unique<ColliderLink>();
+    std::unique_ptr<ColliderLink> l = NewColliderLink();
     l->collider = c;
     l->transform = c->transform();
     l->object = c->gameObject();
@@ -251,7 +251,7 @@ BodyLink* WorldImpl::FindOwner(ColliderLink& c) {
 
 BodyLink* WorldImpl::HolderFor(ColliderLink& c) {
     if (c.body && !c.body->rb && !c.body->dead && c.body->heldCollider == &c) return c.body;
-    auto h = std::make_unique<BodyLink>();
+    std::unique_ptr<BodyLink> h = NewBodyLink();
     h->owner = c.collider->gameObject();
     h->heldCollider = &c;
     BodyLink* raw = h.get();
@@ -529,14 +529,48 @@ void WorldImpl::ReconcileJoint(JointLink& j) {
     }
 }
 
+namespace {
+// Removes the dead links in place, keeping the order of the rest, and keeps the dead ones for
+// reuse: kits switch their colliders on and off all the time.
+template <class T, class Dead>
+void Harvest(std::vector<std::unique_ptr<T>>& links, std::vector<std::unique_ptr<T>>& spare, Dead dead) {
+    size_t kept = 0;
+    for (size_t i = 0; i < links.size(); ++i) {
+        if (dead(*links[i])) {
+            spare.push_back(std::move(links[i]));
+        } else {
+            if (kept != i) links[kept] = std::move(links[i]);
+            ++kept;
+        }
+    }
+    links.resize(kept);
+}
+}  // namespace
+
+std::unique_ptr<ColliderLink> WorldImpl::NewColliderLink() {
+    if (spareColliders.empty()) return std::make_unique<ColliderLink>();
+    std::unique_ptr<ColliderLink> l = std::move(spareColliders.back());
+    spareColliders.pop_back();
+    std::vector<b2Fixture*> fixtures = std::move(l->fixtures);  // keeps its memory
+    *l = ColliderLink{};
+    fixtures.clear();
+    l->fixtures = std::move(fixtures);
+    return l;
+}
+
+std::unique_ptr<BodyLink> WorldImpl::NewBodyLink() {
+    if (spareBodies.empty()) return std::make_unique<BodyLink>();
+    std::unique_ptr<BodyLink> b = std::move(spareBodies.back());
+    spareBodies.pop_back();
+    *b = BodyLink{};
+    return b;
+}
+
 void WorldImpl::Compact() {
-    auto gone = [](const auto& p) { return p->dead; };
     rigidbodies.erase(std::remove_if(rigidbodies.begin(), rigidbodies.end(), [](BodyLink* b) { return b->dead; }),
                       rigidbodies.end());
-    colliders.erase(std::remove_if(colliders.begin(), colliders.end(), gone), colliders.end());
-    bodies.erase(std::remove_if(bodies.begin(), bodies.end(),
-                                [](const auto& b) { return b->dead && !b->body; }),
-                 bodies.end());
+    Harvest(colliders, spareColliders, [](const ColliderLink& c) { return c.dead; });
+    Harvest(bodies, spareBodies, [](const BodyLink& b) { return b.dead && !b.body; });
     joints.erase(std::remove_if(joints.begin(), joints.end(),
                                 [this](const auto& j) {
                                     if (!j->dead) return false;

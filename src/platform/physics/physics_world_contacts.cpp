@@ -61,6 +61,37 @@ int32 Collide(const b2Shape* a, const b2Transform& xa, const b2Shape* b, const b
 
 }  // namespace
 
+void Pair::Recycle() {
+    a = {};
+    b = {};
+    trigger = false;
+    contacts.clear();
+    ownTouch = false;
+    ownStep = 0;
+    ownPoints.clear();
+    delivered = false;
+    deliveredTrigger = false;
+    enterStep = 0;
+    enabled = true;
+}
+
+Pair& WorldImpl::PairFor(const PairKey& key) {
+    if (auto it = pairs.find(key); it != pairs.end()) return it->second;
+    if (sparePairs.empty()) return pairs[key];
+    auto node = std::move(sparePairs.back());
+    sparePairs.pop_back();
+    node.key() = key;
+    node.mapped().Recycle();
+    return pairs.insert(std::move(node)).position->second;
+}
+
+std::map<PairKey, Pair>::iterator WorldImpl::ErasePair(std::map<PairKey, Pair>::iterator it) {
+    auto next = std::next(it);
+    sparePairs.push_back(pairs.extract(it));
+    sparePairs.back().mapped().Recycle();  // lets go of the colliders' handles now
+    return next;
+}
+
 Pair* WorldImpl::PairOf(b2Contact* contact, bool create) {
     ColliderLink* la = LinkOf(contact->GetFixtureA());
     ColliderLink* lb = LinkOf(contact->GetFixtureB());
@@ -69,7 +100,7 @@ Pair* WorldImpl::PairOf(b2Contact* contact, bool create) {
     auto it = pairs.find(key);
     if (it != pairs.end()) return &it->second;
     if (!create || la->dead || lb->dead) return nullptr;
-    Pair& p = pairs[key];
+    Pair& p = PairFor(key);
     p.a = la->id == key.first ? la->ref : lb->ref;
     p.b = la->id == key.first ? lb->ref : la->ref;
     return &p;
@@ -103,9 +134,9 @@ void WorldImpl::PreSolve(b2Contact* contact, const b2Manifold*) {
         ColliderLink* la = LinkOf(contact->GetFixtureA());
         ColliderLink* lb = LinkOf(contact->GetFixtureB());
         PairKey key = KeyOf(la->id, lb->id);
-        ContactEvent e = MakeEvent(EventKind::Enter, key, *p, contact);
+        FillEvent(solveEvent, EventKind::Enter, key, *p, p->trigger, contact);
         calledDuringStep = true;
-        Deliver(e);
+        Deliver(solveEvent);
         p = PairOf(contact, false);
         if (!p) return;
     }
@@ -126,12 +157,13 @@ void WorldImpl::SayGoodbye(b2Fixture* fixture) {
 // for full kinematic contacts.
 void WorldImpl::DetectKinematicTouches() {
     struct Gather : b2QueryCallback {
-        std::vector<b2Fixture*> found;
+        explicit Gather(std::vector<b2Fixture*>& into) : found(into) {}
+        std::vector<b2Fixture*>& found;
         bool ReportFixture(b2Fixture* f) override {
             found.push_back(f);
             return true;
         }
-    } gather;
+    } gather(kinematicFound);
     for (BodyLink* bl : rigidbodies) {
         b2Body* body = bl->body;
         if (bl->dead || !body || body->GetType() != b2_kinematicBody || !body->IsEnabled()) continue;
@@ -162,7 +194,8 @@ void WorldImpl::DetectKinematicTouches() {
                     const b2Transform& xfB = other->GetTransform();
                     PairKey key = KeyOf(la->id, lb->id);
                     bool aFirst = la->id == key.first;
-                    std::vector<ContactPoint2D> points;
+                    std::vector<ContactPoint2D>& points = kinematicPoints;
+                    points.clear();
                     for (int32 cb = 0; cb < g->GetShape()->GetChildCount(); ++cb) {
                         if (sensor) {
                             if (b2TestOverlap(f->GetShape(), ca, g->GetShape(), cb, xfA, xfB)) points.push_back({});
@@ -178,7 +211,7 @@ void WorldImpl::DetectKinematicTouches() {
                             points.push_back({FromB2(wm.points[i]), FromB2(n), wm.separations[i], 0.0f, 0.0f});
                     }
                     if (points.empty()) continue;
-                    Pair& p = pairs[key];
+                    Pair& p = PairFor(key);
                     if (!p.a) {
                         p.a = aFirst ? la->ref : lb->ref;
                         p.b = aFirst ? lb->ref : la->ref;
@@ -196,14 +229,15 @@ void WorldImpl::DetectKinematicTouches() {
     }
 }
 
-ContactEvent WorldImpl::MakeEvent(EventKind kind, const PairKey& key, const Pair& p, b2Contact* only) {
-    ContactEvent e;
+void WorldImpl::FillEvent(ContactEvent& e, EventKind kind, const PairKey& key, const Pair& p, bool trigger,
+                          b2Contact* only) {
     e.kind = kind;
-    e.trigger = p.trigger;
+    e.trigger = trigger;
     e.key = key;
     e.a = p.a;
     e.b = p.b;
     e.enabled = p.enabled;
+    e.points.clear();
     Collider2D* A = p.a.get();
     Collider2D* B = p.b.get();
     Rigidbody2D* ra = BodyOf(A);
@@ -212,7 +246,7 @@ ContactEvent WorldImpl::MakeEvent(EventKind kind, const PairKey& key, const Pair
     e.rbB = rb;
     e.velocityA = ra ? ra->velocity() : Vector2{};
     e.velocityB = rb ? rb->velocity() : Vector2{};
-    if (p.trigger || kind == EventKind::Exit) return e;
+    if (trigger || kind == EventKind::Exit) return;
     auto add = [&](b2Contact* c) {
         if (!c->IsTouching()) return;
         b2WorldManifold wm;
@@ -228,20 +262,26 @@ ContactEvent WorldImpl::MakeEvent(EventKind kind, const PairKey& key, const Pair
     else
         for (b2Contact* c : p.contacts) add(c);
     if (p.ownStep == stepSeq) e.points.insert(e.points.end(), p.ownPoints.begin(), p.ownPoints.end());
-    return e;
+}
+
+ContactEvent& WorldImpl::NextEvent() {
+    if (eventCount == events.size()) events.emplace_back();
+    return events[eventCount++];
 }
 
 void WorldImpl::DiffAndDeliver() {
-    std::vector<ContactEvent> events;
+    // The step's events reuse their slots; a second diff started from a callback (nothing does
+    // that today) would overwrite the list it is delivering from, so it is refused.
+    if (diffing) return;
+    diffing = true;
+    eventCount = 0;
     for (auto it = pairs.begin(); it != pairs.end();) {
         Pair& p = it->second;
         if (p.ownStep != stepSeq) p.ownTouch = false;
         bool touching = p.touching() && p.a && p.b;
         if (touching && p.delivered && p.deliveredTrigger != p.trigger) {
             // It turned from trigger to solid (or back): the old touch ends, a new one begins.
-            Pair old = p;
-            old.trigger = p.deliveredTrigger;
-            events.push_back(MakeEvent(EventKind::Exit, it->first, old));
+            FillEvent(NextEvent(), EventKind::Exit, it->first, p, p.deliveredTrigger);
             p.delivered = false;
             p.enabled = true;
         }
@@ -249,24 +289,28 @@ void WorldImpl::DiffAndDeliver() {
             p.delivered = true;
             p.deliveredTrigger = p.trigger;
             p.enterStep = stepSeq;
-            events.push_back(MakeEvent(EventKind::Enter, it->first, p));
+            FillEvent(NextEvent(), EventKind::Enter, it->first, p, p.trigger);
         } else if (touching) {
             if (p.enterStep != stepSeq && (p.trigger || p.enabled))
-                events.push_back(MakeEvent(EventKind::Stay, it->first, p));
+                FillEvent(NextEvent(), EventKind::Stay, it->first, p, p.trigger);
         } else {
-            if (p.delivered) events.push_back(MakeEvent(EventKind::Exit, it->first, p));
-            it = pairs.erase(it);
+            if (p.delivered) FillEvent(NextEvent(), EventKind::Exit, it->first, p, p.trigger);
+            it = ErasePair(it);
             continue;
         }
         ++it;
     }
-    for (ContactEvent& e : events) Deliver(e);
+    for (size_t i = 0; i < eventCount; ++i) Deliver(events[i]);
+    diffing = false;
 }
 
 void WorldImpl::Deliver(ContactEvent& e) {
-    // One reused receiver list per nesting level (a callback may cause deliveries of its own),
-    // so that steady contacts allocate nothing.
-    if (receiverLists.size() <= static_cast<size_t>(deliverDepth)) receiverLists.resize(deliverDepth + 1);
+    // One reused receiver list and collision per nesting level (a callback may cause deliveries
+    // of its own), so that steady contacts allocate nothing.
+    if (receiverLists.size() <= static_cast<size_t>(deliverDepth)) {
+        receiverLists.resize(static_cast<size_t>(deliverDepth) + 1);
+        collisionLists.resize(static_cast<size_t>(deliverDepth) + 1);
+    }
     struct Depth {
         int& d;
         explicit Depth(int& v) : d(v) { ++d; }
@@ -292,13 +336,13 @@ void WorldImpl::Deliver(ContactEvent& e) {
             }
             continue;
         }
-        Collision2D col;
+        Collision2D& col = collisionLists[static_cast<size_t>(deliverDepth - 1)];
         col.collider = other;
         col.otherCollider = self;
         col.rigidbody = side ? e.rbA : e.rbB;
         col.otherRigidbody = selfRb;
         col.gameObject = other->gameObject();
-        col.contacts = e.points;
+        col.contacts.assign(e.points.begin(), e.points.end());
         if (side == 0)  // the points' normals run from a to b; a wants them from b towards itself
             for (auto& cp : col.contacts) cp.normal = -cp.normal;
         col.relativeVelocity = side ? e.velocityA - e.velocityB : e.velocityB - e.velocityA;

@@ -5,6 +5,7 @@
 #include <box2d/box2d.h>
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <utility>
@@ -86,6 +87,8 @@ struct Pair {
     uint32_t enterStep = 0;
     bool enabled = true;             // a collision handler may switch it off for the whole touch
     bool touching() const { return !contacts.empty() || ownTouch; }
+    // Back to a new pair's state; the lists keep their memory for the next touch.
+    void Recycle();
 };
 
 enum class EventKind { Enter, Stay, Exit };
@@ -107,9 +110,22 @@ struct WorldImpl final : b2ContactListener, b2DestructionListener {
 
     PhysicsWorld& owner;
     Scene* scene;
-    // Reused buffers of the step's bookkeeping.
-    std::vector<std::vector<Ref<Component>>> receiverLists;
+    // Reused buffers of the step's bookkeeping, so that a steady world allocates nothing. The
+    // per-depth ones are deques: a callback may cause deliveries of its own, and growing a deque
+    // at its end leaves the outer levels' references valid.
+    std::deque<std::vector<Ref<Component>>> receiverLists;
+    std::deque<Collision2D> collisionLists;
     int deliverDepth = 0;
+    std::vector<ContactEvent> events;  // this step's, reused slot by slot
+    size_t eventCount = 0;
+    bool diffing = false;
+    ContactEvent solveEvent;           // the enter sent from inside Box2D's step
+    std::vector<b2Fixture*> kinematicFound;
+    std::vector<ContactPoint2D> kinematicPoints;
+    std::vector<b2Fixture*> queryFound;
+    std::vector<RaycastHit2D> queryHits;
+    std::vector<RaycastHit2D> firstHit;     // the one-result queries' answer
+    std::vector<Collider2D*> firstOverlap;
     struct WriteBackItem {
         BodyLink* b;
         int depth;
@@ -124,7 +140,10 @@ struct WorldImpl final : b2ContactListener, b2DestructionListener {
     std::vector<ColliderLink*> scratch;
     std::vector<std::unique_ptr<ColliderLink>> colliders;
     std::vector<std::unique_ptr<JointLink>> joints;
+    std::vector<std::unique_ptr<ColliderLink>> spareColliders;  // dead links kept for reuse
+    std::vector<std::unique_ptr<BodyLink>> spareBodies;
     std::map<PairKey, Pair> pairs;
+    std::vector<std::map<PairKey, Pair>::node_type> sparePairs;  // ended pairs' nodes, for new ones
     bool structureDirty = true;
     bool ownersDirty = true;
     bool deadLinks = false;
@@ -163,24 +182,35 @@ struct WorldImpl final : b2ContactListener, b2DestructionListener {
     void SayGoodbye(b2Joint* joint) override;
     void SayGoodbye(b2Fixture* fixture) override;
     Pair* PairOf(b2Contact* contact, bool create);
+    Pair& PairFor(const PairKey& key);  // found or made
+    std::map<PairKey, Pair>::iterator ErasePair(std::map<PairKey, Pair>::iterator it);
     void DetectKinematicTouches();
     void DiffAndDeliver();
     void Deliver(ContactEvent& e);
-    ContactEvent MakeEvent(EventKind kind, const PairKey& key, const Pair& p, b2Contact* only = nullptr);
+    // Fills e in place (its point list keeps its memory). The pair's trigger flag is taken from
+    // `trigger`, which differs from p.trigger when a touch turned from trigger to solid.
+    void FillEvent(ContactEvent& e, EventKind kind, const PairKey& key, const Pair& p, bool trigger,
+                   b2Contact* only = nullptr);
+    ContactEvent& NextEvent();
     bool Touching(const Collider2D* a, const Collider2D* b) const;
     bool TouchingLayers(const Collider2D* c, LayerMask mask) const;
     bool BodyTouching(const BodyLink* body, const Collider2D* other, LayerMask mask) const;
 
     // Queries.
     bool Accept(const b2Fixture* f, LayerMask mask) const;
-    std::vector<RaycastHit2D> Raycast(Vector2 origin, Vector2 direction, float distance, LayerMask mask, bool all);
-    std::vector<RaycastHit2D> ShapeCast(const b2Shape& shape, float castRadius, Vector2 origin, float angle,
-                                        Vector2 direction, float distance, LayerMask mask, bool all);
-    std::vector<Collider2D*> Overlap(const b2Shape* shape, float radius, Vector2 point, float angle, LayerMask mask,
-                                     bool all);
+    // Each writes its answer into `out` (cleared first): the nearest hit per collider, nearest
+    // first, or only the nearest one unless `all`.
+    void Raycast(Vector2 origin, Vector2 direction, float distance, LayerMask mask, bool all,
+                 std::vector<RaycastHit2D>& out);
+    void ShapeCast(const b2Shape& shape, float castRadius, Vector2 origin, float angle, Vector2 direction,
+                   float distance, LayerMask mask, bool all, std::vector<RaycastHit2D>& out);
+    void Overlap(const b2Shape* shape, float radius, Vector2 point, float angle, LayerMask mask, bool all,
+                 std::vector<Collider2D*>& out);
 
 private:
     void CreateBody(BodyLink& b);
+    std::unique_ptr<ColliderLink> NewColliderLink();
+    std::unique_ptr<BodyLink> NewBodyLink();
     BodyLink* FindOwner(ColliderLink& c);
     BodyLink* HolderFor(ColliderLink& c);
     void DestroyFixtures(ColliderLink& c);

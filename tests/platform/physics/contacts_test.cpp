@@ -290,6 +290,66 @@ TEST_F(PhysicsTest, ReenablingAColliderStartsANewTouch) {
     EXPECT_EQ(log->Count("Exit"), 1);
 }
 
+// The world reuses ended touches and the links of colliders that left; nothing of the old ones
+// may show in the new.
+TEST_F(PhysicsTest, ATouchSwitchedOffDoesNotCarryOverToTheNextOne) {
+    BoxCollider2D* first = Wall("First", {0, -0.5f}, {4, 1});
+    Rigidbody2D* rb = Body("Box", {0, 0.6f});
+    ContactLog* log = Log(rb->gameObject());
+    log->onEnter = [&](Collision2D& c) {
+        if (c.collider.get() == first) c.enabled = false;
+    };
+    Steps(40);
+    ASSERT_EQ(Count("Box:Enter:First"), 1) << Journal();
+    EXPECT_LT(rb->position().y, -1.5f);  // the switched-off touch let it fall through
+    EXPECT_EQ(Count("Box:Exit:First"), 1) << Journal();
+    // Far below, a new touch with other ground: a fresh pair, switched on.
+    Wall("Second", {0, -20.5f}, {4, 1});
+    rb->SetPosition({0, -19.4f});
+    rb->SetVelocity({0, 0});
+    Steps(30);
+    EXPECT_EQ(Count("Box:Enter:Second"), 1) << Journal();
+    EXPECT_GT(Count("Box:Stay:Second"), 10) << Journal();
+    EXPECT_NEAR(rb->position().y, -19.5f, 0.05f);  // resting on it
+    EXPECT_TRUE(log->last.enabled);
+    // Back on the first ground: the old pair's switch is gone with its touch.
+    rb->SetPosition({0, 0.6f});
+    rb->SetVelocity({0, 0});
+    log->onEnter = nullptr;
+    Steps(30);
+    EXPECT_EQ(Count("Box:Enter:First"), 2) << Journal();
+    EXPECT_NEAR(rb->position().y, 0.5f, 0.05f);
+}
+
+TEST_F(PhysicsTest, CollidersSwitchedOnInPlaceOfOthersTouchAsThemselves) {
+    // Kits switch their platforms off behind the runner and on ahead of it.
+    std::vector<BoxCollider2D*> old;
+    for (int i = 0; i < 6; ++i) old.push_back(Wall("Old" + std::to_string(i), {i * 5.0f, -0.5f}, {4, 1}));
+    Rigidbody2D* rb = Body("Box", {0, 0.6f});
+    Log(rb->gameObject());
+    Steps(10);
+    ASSERT_EQ(Count("Box:Enter:Old0"), 1) << Journal();
+    for (BoxCollider2D* b : old) b->gameObject()->SetActive(false);
+    Steps(2);  // the links of the old ones are let go of here
+    BoxCollider2D* fresh = nullptr;
+    for (int i = 0; i < 6; ++i) {
+        BoxCollider2D* b = Wall("New" + std::to_string(i), {i * 5.0f, -10.5f}, {4, 1});
+        if (i == 2) fresh = b;
+    }
+    rb->SetPosition({10, -9.4f});
+    rb->SetVelocity({0, 0});
+    journal.clear();
+    Steps(20);
+    EXPECT_EQ(Count("Box:Enter:New2"), 1) << Journal();
+    for (const std::string& e : journal) EXPECT_EQ(e.find("Old"), std::string::npos) << e;
+    RaycastHit2D hit = Physics2D::Raycast({12, -5}, {0, -1}, 20, LayerMask::GetMask({"Ground"}));
+    EXPECT_EQ(hit.collider.get(), static_cast<Collider2D*>(fresh));
+    // Switched back on, an old platform is found again where it was.
+    old[2]->gameObject()->SetActive(true);
+    RaycastHit2D again = Physics2D::Raycast({12, 5}, {0, -1}, 20, LayerMask::GetMask({"Ground"}));
+    EXPECT_EQ(again.collider.get(), static_cast<Collider2D*>(old[2]));
+}
+
 // ---- kinematic bodies ------------------------------------------------------------------------------
 
 struct KinematicCase {
