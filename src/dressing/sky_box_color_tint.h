@@ -28,9 +28,9 @@ public:
     std::shared_ptr<Texture> SideTexture();
     std::shared_ptr<Texture> TopTexture();
 
-    // The sky draws its textures with the image's first row at the bottom of the view (meshes
-    // put it at the top), so painted sky textures start with the bottom of the sky.
-    static constexpr bool kFirstRowAtBottom = true;
+    // Where a painted texture starts. The sky draws an image the way meshes do, first row at
+    // the top of the view, so painted sky textures start with the top of the sky.
+    static constexpr bool kFirstRowAtBottom = false;
 
     // A texture painted from a gradient, shared by name while anything holds it.
     static std::shared_ptr<Texture> Painted(const std::string& name, const Gradient& gradient, int height);

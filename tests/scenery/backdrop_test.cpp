@@ -308,12 +308,12 @@ TEST_F(BackdropTest, ASkyTileTakesANamedTextureOrPaintsItsGradient) {
     EXPECT_EQ(side->name(), "TestSkyPainted");
     const Image& img = side->image();
     ASSERT_EQ(img.height, tint->gradientHeight);
-    // The sky draws the first row at the bottom of the view: that row is the gradient's start.
+    // The sky draws the first row at the top of the view: that row is the gradient's end.
     Color first = img.Pixel(0, 0), last = img.Pixel(0, img.height - 1);
-    EXPECT_GT(first.r, 0.95f);
-    EXPECT_LT(first.b, 0.05f);
-    EXPECT_GT(last.b, 0.95f);
-    EXPECT_LT(last.r, 0.05f);
+    EXPECT_GT(first.b, 0.95f);
+    EXPECT_LT(first.r, 0.05f);
+    EXPECT_GT(last.r, 0.95f);
+    EXPECT_LT(last.b, 0.05f);
 
     GameObject* none = assets.CreateGameObject("None");
     EXPECT_EQ(none->AddComponent<SkyBoxColorTint>()->SideTexture(), nullptr);

@@ -1,7 +1,9 @@
-// Every test starts from the engine's built-in layers, tags and time, whatever ran before it in
-// the same process (ctest runs each test alone; a plain run of the binary does not).
+// Every test starts from the engine's built-in layers, tags and time, and an animation library
+// that has loaded nothing and follows the current content, whatever ran before it in the same
+// process (ctest runs each test alone; a plain run of the binary does not).
 #include <gtest/gtest.h>
 
+#include "platform/anim/anim_library.h"
 #include "platform/scene/layers.h"
 #include "platform/scene/time.h"
 
@@ -12,6 +14,7 @@ class FreshGlobals : public ::testing::EmptyTestEventListener {
         tw::Layers::ResetToDefaults();
         tw::Tags::ResetToDefaults();
         tw::Time::Reset();
+        tw::AnimationLibrary::Get().Reset();
     }
 };
 

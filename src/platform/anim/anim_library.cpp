@@ -85,8 +85,7 @@ fs::path AnimationLibrary::DataDir() const {
 void AnimationLibrary::SyncDir() {
     fs::path dir = DataDir();
     if (dir != loadedDir_) {
-        controllers_.clear();
-        clips_.clear();
+        Clear();
         loadedDir_ = dir;
     }
 }
@@ -95,6 +94,12 @@ void AnimationLibrary::Clear() {
     controllers_.clear();
     clips_.clear();
     errors_.clear();
+}
+
+void AnimationLibrary::Reset() {
+    Clear();
+    explicitDir_.clear();
+    loadedDir_.clear();
 }
 
 void AnimationLibrary::Error(std::string file, std::string path, std::string message) {

@@ -3,6 +3,8 @@
 //   content/animators/NAME.json   controllers
 //   content/animations/NAME.json  clips
 // Problems are logged once with their file and JSON path; a broken asset reads as missing.
+// Misses are remembered too, so a lookup never touches the disk twice; Clear() reads the files
+// afresh, Reset() also forgets the folder (tests start each from a fresh library).
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -22,6 +24,7 @@ public:
     static AnimationLibrary& Get();
 
     // The data folder (holding content/). Defaults to the current Content's, else the built-in one.
+    // Another folder than the last one forgets what came from that one, its errors included.
     void SetDataDir(std::filesystem::path dir);
     std::filesystem::path DataDir() const;
 
@@ -41,7 +44,10 @@ public:
 
     const std::vector<ContentError>& errors() const { return errors_; }
     void ClearErrors() { errors_.clear(); }
-    void Clear();  // forgets everything loaded
+    // Forgets everything loaded and missed and its errors: the next lookups read the files again.
+    void Clear();
+    // As made: also forgets the folder set with SetDataDir, so it follows the current content.
+    void Reset();
 
 private:
     void SyncDir();

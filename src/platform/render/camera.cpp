@@ -10,9 +10,10 @@
 
 namespace tw {
 namespace {
+// Never destroyed: a scene torn down at exit (one kept in a static) still takes its cameras out.
 std::vector<Camera*>& Enabled() {
-    static std::vector<Camera*> cams;
-    return cams;
+    static auto* cams = new std::vector<Camera*>();
+    return *cams;
 }
 Camera* g_current = nullptr;
 }  // namespace

@@ -28,9 +28,10 @@ void Define(std::vector<std::string> names) {
 }  // namespace SortingLayers
 
 namespace {
+// Never destroyed: a scene torn down at exit (one kept in a static) still takes its drawables out.
 std::vector<Drawable*>& Registry() {
-    static std::vector<Drawable*> all;
-    return all;
+    static auto* all = new std::vector<Drawable*>();
+    return *all;
 }
 }  // namespace
 

@@ -696,6 +696,7 @@ public:
             return b;
         };
         model->bounds = computeBounds();
+        model->grounded = plan.ground;
         if (plan.ground) {
             float dy = -model->bounds.min().y;
             for (ModelPart& p : model->parts)
@@ -772,10 +773,22 @@ std::vector<std::string> Names() {
     std::vector<std::string> out;
     Content* c = Content::Current();
     fs::path dir = c ? c->contentDir() / "models" : fs::path(TW_DEFAULT_DATA_DIR) / "content" / "models";
+    // Named as they are loaded: the path under models/ without ".json", with forward slashes
+    // ("hazards/crystal"). Files and folders starting with '_' are not models (the palette).
     std::error_code ec;
-    for (const auto& e : fs::directory_iterator(dir, ec)) {
-        std::string stem = e.path().stem().string();
-        if (e.path().extension() == ".json" && !stem.empty() && stem[0] != '_') out.push_back(stem);
+    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        const fs::path& p = it->path();
+        std::string leaf = p.filename().string();
+        std::error_code kind;
+        if (leaf.empty() || leaf[0] == '_' || leaf[0] == '.') {
+            if (it->is_directory(kind)) it.disable_recursion_pending();
+            continue;
+        }
+        if (p.extension() != ".json" || !it->is_regular_file(kind)) continue;
+        fs::path rel = p.lexically_relative(dir);
+        rel.replace_extension();
+        out.push_back(rel.generic_string());
     }
     std::sort(out.begin(), out.end());
     return out;

@@ -61,6 +61,7 @@ struct ModelAsset {
     ModelAge age = ModelAge::Adult;
     std::vector<ModelPart> parts;
     Bounds bounds;  // of the whole model at rest
+    bool grounded = true;  // lifted to stand on y = 0 ("ground": false keeps it where it was built)
     int FindPart(std::string_view name) const;
     size_t triangleCount() const;
 };
@@ -74,7 +75,8 @@ std::shared_ptr<const ModelAsset> Get(std::string_view name, ModelAge age = Mode
 // extends are read from content.
 std::shared_ptr<const ModelAsset> Build(const nlohmann::json& model, const std::string& file,
                                         ModelAge age, std::vector<ContentError>& errors);
-// Every model file name in content/models.
+// Every model in content/models and its folders, sorted, by the name Get takes
+// ("lion", "hazards/crystal").
 std::vector<std::string> Names();
 void ClearCache();
 }  // namespace Models

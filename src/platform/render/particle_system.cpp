@@ -12,13 +12,36 @@
 
 namespace tw {
 
+namespace {
+// Every particle system on g and below it, active or not, parents first; stops when fn returns
+// true. Walks the hierarchy in place, by index, so nothing is allocated (coins stop theirs each
+// time they are enabled) and a callback that adds children or components breaks nothing.
+template <class Fn>
+bool WalkSystems(const GameObject& g, Fn& fn) {
+    const auto& components = g.components();
+    for (size_t i = 0; i < components.size(); ++i) {
+        Component* c = components[i].get();
+        if (GameObject::ComponentIsDestroying(*c)) continue;
+        if (auto* ps = dynamic_cast<ParticleSystem*>(c); ps && fn(*ps)) return true;
+    }
+    const Transform* t = g.transform();
+    for (int i = 0; i < t->childCount(); ++i)
+        if (WalkSystems(*t->children()[static_cast<size_t>(i)]->gameObject(), fn)) return true;
+    return false;
+}
+}  // namespace
+
 template <class Fn>
 void ParticleSystem::ForSelfAndChildren(bool withChildren, Fn&& fn) {
     if (!withChildren) {
         fn(*this);
         return;
     }
-    for (ParticleSystem* ps : gameObject()->GetComponentsInChildren<ParticleSystem>(true)) fn(*ps);
+    auto each = [&fn](ParticleSystem& ps) {
+        fn(ps);
+        return false;
+    };
+    WalkSystems(*gameObject(), each);
 }
 
 float ParticleSystem::Rand01() {
@@ -29,9 +52,15 @@ float ParticleSystem::Rand01() {
     return (rng_ >> 8) * (1.0f / 16777216.0f);
 }
 
-void ParticleSystem::Awake() {
-    rng_ = static_cast<uint32_t>(Random::Next() | 1u);
-    if (playOnAwake) Play(false);
+void ParticleSystem::Awake() { rng_ = static_cast<uint32_t>(Random::Next() | 1u); }
+
+void ParticleSystem::OnEnable() {
+    Drawable::OnEnable();
+    // Each time it is shown: a pooled puff taken out again plays afresh, not last time's end.
+    if (playOnAwake) {
+        Stop(false, ParticleSystemStopBehavior::StopEmittingAndClear);
+        Play(false);
+    }
 }
 
 void ParticleSystem::Play(bool withChildren) {
@@ -71,9 +100,8 @@ void ParticleSystem::Clear(bool withChildren) {
 bool ParticleSystem::IsAlive(bool withChildren) const {
     auto alive = [](const ParticleSystem& ps) { return (ps.playing_ && ps.emitting_) || ps.paused_ || !ps.particles_.empty(); };
     if (!withChildren) return alive(*this);
-    for (ParticleSystem* ps : gameObject()->GetComponentsInChildren<ParticleSystem>(true))
-        if (alive(*ps)) return true;
-    return false;
+    auto found = [&alive](const ParticleSystem& ps) { return alive(ps); };
+    return WalkSystems(*gameObject(), found);
 }
 
 void ParticleSystem::Simulate(float seconds, bool withChildren, bool restart) {

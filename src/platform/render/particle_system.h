@@ -70,7 +70,7 @@ public:
     // Main settings.
     float duration = 5.0f;
     bool looping = true;
-    bool playOnAwake = true;
+    bool playOnAwake = true;  // plays from the start whenever it becomes active and enabled
     float startDelay = 0.0f;
     MinMaxCurve startLifetime{5.0f};
     MinMaxCurve startSpeed{5.0f};
@@ -128,6 +128,7 @@ public:
     void Step(float dt);
 
     void Awake() override;
+    void OnEnable() override;
     void Update() override;
     Bounds bounds() const override;
     void Draw(DrawContext& ctx) override;

@@ -15,9 +15,10 @@
 namespace tw {
 namespace {
 Renderer* g_renderer = nullptr;
+// Never destroyed: overlays that go away at exit still find it.
 std::vector<RenderOverlay*>& Overlays() {
-    static std::vector<RenderOverlay*> all;
-    return all;
+    static auto* all = new std::vector<RenderOverlay*>();
+    return *all;
 }
 }
 

@@ -52,10 +52,12 @@ void Renderer::DrawSky(DrawContext& ctx, const Material& m) {
     const Camera& cam = ctx.camera;
     float dist = cam.nearClipPlane + (cam.farClipPlane - cam.nearClipPlane) * 0.95f;
 
+    // p: top left, top right, bottom left, bottom right. The image's first row is the top of the
+    // sky, as on meshes (the draw list counts texture rows from the top, like the image).
     auto texturedQuad = [&](const Vector3 (&p)[4], const std::shared_ptr<Texture>& tex, float alpha) {
         if (!tex || alpha <= 0.0f) return;
         const Color c[4] = {{1, 1, 1, alpha}, {1, 1, 1, alpha}, {1, 1, 1, alpha}, {1, 1, 1, alpha}};
-        const Vector2 uv[4] = {{0, 1}, {1, 1}, {0, 0}, {1, 0}};
+        const Vector2 uv[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
         const int idx[6] = {0, 2, 1, 2, 3, 1};
         ctx.Triangles(p, c, uv, 4, idx, 6, tex.get(), BlendMode::Alpha, tint);
     };

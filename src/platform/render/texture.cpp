@@ -13,15 +13,19 @@
 namespace tw {
 namespace {
 std::atomic<uint64_t> g_nextId{1};
-std::map<std::string, std::weak_ptr<Texture>, std::less<>>& Named() {
-    static std::map<std::string, std::weak_ptr<Texture>, std::less<>> m;
-    return m;
+// Made once and never destroyed: textures held by other statics (a cached sky, the material
+// cache) die at exit in any order and still find it. It stays reachable, so it is no leak.
+struct Registry {
+    std::map<std::string, std::weak_ptr<Texture>, std::less<>> named;
+    // Content textures stay loaded for the run (they are few and small).
+    std::map<std::string, std::shared_ptr<Texture>, std::less<>> loaded;
+};
+Registry& TheRegistry() {
+    static Registry* r = new Registry();
+    return *r;
 }
-// Content textures stay loaded for the run (they are few and small).
-std::map<std::string, std::shared_ptr<Texture>, std::less<>>& Loaded() {
-    static std::map<std::string, std::shared_ptr<Texture>, std::less<>> m;
-    return m;
-}
+auto& Named() { return TheRegistry().named; }
+auto& Loaded() { return TheRegistry().loaded; }
 }  // namespace
 
 std::shared_ptr<Texture> Texture::Create(Image image, std::string name) {

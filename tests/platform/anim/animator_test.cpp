@@ -502,6 +502,36 @@ TEST_F(AnimatorTest, ClipFileErrorsNameTheClipFile) {
     EXPECT_EQ(errors[1].ToString(), "content/animators/uses_wobbly.json: /states/0/clip: the clip 'wobbly' has errors (see its file)");
 }
 
+TEST_F(AnimatorTest, ClearAndResetForgetWhatWasLoadedAndMissed) {
+    AnimationLibrary& lib = AnimationLibrary::Get();
+    EXPECT_EQ(lib.Controller("late"), nullptr);
+    dir.Write("content/animators/late.json", R"({"states": [{"name": "A"}]})");
+    EXPECT_EQ(lib.Controller("late"), nullptr);  // misses are remembered: no file checks per lookup
+    ASSERT_FALSE(lib.errors().empty());
+    lib.Clear();
+    EXPECT_TRUE(lib.errors().empty());
+    EXPECT_NE(lib.Controller("late"), nullptr);
+
+    // Pointed at another folder, nothing of the first one shows: not its controllers, not its errors.
+    EXPECT_EQ(lib.Controller("missing"), nullptr);
+    TempDir other;
+    other.Write("content/animators/player.json", R"({"states": [{"name": "Only"}]})");
+    lib.SetDataDir(other.path());
+    EXPECT_TRUE(lib.errors().empty()) << Errors();
+    auto player = lib.Controller("player");
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->layers[0].states[0].name, "Only");
+
+    // Reset: as made, following the current content again.
+    TempDir third;
+    Content content(third.path());
+    lib.Reset();
+    EXPECT_EQ(lib.DataDir(), third.path());
+    EXPECT_EQ(lib.Controller("player"), nullptr);
+    ASSERT_EQ(lib.errors().size(), 1u) << Errors();
+    EXPECT_EQ(lib.errors()[0].file, "content/animators/player.json");
+}
+
 }  // namespace
 }  // namespace tw::test
 

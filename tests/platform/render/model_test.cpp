@@ -180,6 +180,22 @@ TEST_F(ModelTest, RendererFindsAndPosesParts) {
     EXPECT_EQ(r->Pose("Leg"), leg);
 }
 
+TEST_F(ModelTest, NamesListEveryFolderByTheNameThatLoadsIt) {
+    Put("beast", kBase);
+    Put("hazards/spike", kBase);
+    Put("hazards/deep/crystal", R"({"extends": "beast"})");
+    Put("_palette", R"({})");         // shared colours, not a model
+    Put("hazards/_draft", kBase);     // kept out like the top-level ones
+    dir.Write("content/models/hazards/notes.txt", "not a model");
+    const std::vector<std::string> expected{"beast", "hazards/deep/crystal", "hazards/spike"};
+    EXPECT_EQ(Models::Names(), expected);
+    for (const auto& name : Models::Names()) {
+        std::vector<ContentError> errors;
+        EXPECT_NE(Load(name, errors), nullptr) << name;
+        EXPECT_TRUE(errors.empty()) << name << ": " << errors[0].ToString();
+    }
+}
+
 TEST(ShippedModels, EveryModelAndAgeBuildsWithoutErrors) {
     RegisterRenderComponents();
     Models::ClearCache();
@@ -189,6 +205,9 @@ TEST(ShippedModels, EveryModelAndAgeBuildsWithoutErrors) {
     for (std::string animal : {"lion", "elephant", "fox", "zebra", "panda", "polar_bear", "crocodile", "bird"})
         for (const char* age : {"", "_teen", "_cub"}) EXPECT_TRUE(has(animal + age)) << animal + age;
     for (const char* prop : {"palm_tree", "rock", "crate"}) EXPECT_TRUE(has(prop)) << prop;
+    // The folders too, each named as the game loads it.
+    for (const char* nested : {"hazards/crystal", "scenery/acacia", "characters/billy_cub", "pickups/coin"})
+        EXPECT_TRUE(has(nested)) << nested;
     for (const auto& name : names) {
         SCOPED_TRACE(name);
         std::vector<ContentError> errors;
@@ -196,7 +215,9 @@ TEST(ShippedModels, EveryModelAndAgeBuildsWithoutErrors) {
         ASSERT_NE(m, nullptr);
         EXPECT_TRUE(errors.empty()) << errors[0].ToString();
         EXPECT_GT(m->triangleCount(), 20u);
-        EXPECT_NEAR(m->bounds.min().y, 0.0f, 1e-3f);
+        if (m->grounded) {
+            EXPECT_NEAR(m->bounds.min().y, 0.0f, 1e-3f);
+        }
     }
     Models::ClearCache();
 }

@@ -179,5 +179,97 @@ TEST_F(ParticleTest, GravityAndUnscaledTime) {
     EXPECT_EQ(unscaled->totalBorn(), 5u);
 }
 
+// A pooled puff: hidden when done, shown again for the next one.
+TEST_F(ParticleTest, PlayOnAwakePlaysAgainEachTimeTheObjectIsActivated) {
+    const struct {
+        bool playOnAwake;
+        bool playing;  // after each activation
+    } cases[] = {{true, true}, {false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.playOnAwake ? "playOnAwake" : "no playOnAwake");
+        GameObject* puff = scene.CreateGameObject("Puff");
+        puff->SetActive(false);
+        auto* ps = puff->AddComponent<ParticleSystem>();
+        ps->playOnAwake = c.playOnAwake;
+        ps->looping = false;
+        ps->duration = 0.3f;
+        ps->rateOverTime = 0;
+        ps->startLifetime = 0.2f;
+        ps->bursts = {{0.0f, 6, 1, 0.01f}};
+        for (int round = 1; round <= 3; ++round) {
+            SCOPED_TRACE(testing::Message() << "activation " << round);
+            puff->SetActive(true);
+            EXPECT_EQ(ps->isPlaying(), c.playing);
+            Run(ps, 6);  // the burst, and every particle gone
+            EXPECT_EQ(ps->totalBorn(), c.playing ? 6u * round : 0u);
+            EXPECT_FALSE(ps->IsAlive());
+            puff->SetActive(false);
+        }
+    }
+}
+
+TEST_F(ParticleTest, ReactivatedMidPlayStartsAfresh) {
+    GameObject* fx = scene.CreateGameObject("Smoke");
+    auto* ps = fx->AddComponent<ParticleSystem>();
+    ps->rateOverTime = 10;
+    ps->startLifetime = 5.0f;
+    ps->startDelay = 0.15f;
+    Run(ps, 5);
+    ASSERT_GT(ps->particleCount(), 0);
+    fx->SetActive(false);
+    fx->SetActive(true);
+    EXPECT_TRUE(ps->isPlaying());
+    EXPECT_EQ(ps->particleCount(), 0);  // not last time's smoke at the new place
+    EXPECT_FLOAT_EQ(ps->time(), 0.0f);
+    Run(ps, 1);
+    EXPECT_EQ(ps->particleCount(), 0);  // the start delay counts again
+    Run(ps, 2);
+    EXPECT_GT(ps->particleCount(), 0);
+}
+
+// The system itself, its children and grandchildren, active or not; or only itself.
+TEST_F(ParticleTest, ControlReachesEverySystemBelowOrOnlyItself) {
+    GameObject* root = scene.CreateGameObject("Splash");
+    GameObject* drops = scene.CreateGameObject("Drops", root->transform());
+    GameObject* none = scene.CreateGameObject("Empty", root->transform());
+    GameObject* mist = scene.CreateGameObject("Mist", none->transform());
+    mist->SetActive(false);
+    std::vector<ParticleSystem*> all;
+    for (GameObject* g : {root, drops, mist}) {
+        auto* ps = g->AddComponent<ParticleSystem>();
+        ps->playOnAwake = false;
+        ps->rateOverTime = 0;
+        ps->startLifetime = 5.0f;
+        all.push_back(ps);
+    }
+    auto count = [&](bool (ParticleSystem::*flag)() const) {
+        int n = 0;
+        for (ParticleSystem* ps : all) n += (ps->*flag)() ? 1 : 0;
+        return n;
+    };
+    all[0]->Stop();  // the active ones started when they were made
+    EXPECT_EQ(count(&ParticleSystem::isPlaying), 0);
+    all[0]->Play(false);
+    EXPECT_EQ(count(&ParticleSystem::isPlaying), 1);
+    all[0]->Play();
+    EXPECT_EQ(count(&ParticleSystem::isPlaying), 3);
+    all[0]->Pause();
+    EXPECT_EQ(count(&ParticleSystem::isPaused), 3);
+    all[0]->Stop();
+    EXPECT_EQ(count(&ParticleSystem::isStopped), 3);
+    EXPECT_FALSE(all[0]->IsAlive());
+    all[2]->Emit(2);
+    EXPECT_FALSE(all[0]->IsAlive(false));
+    EXPECT_TRUE(all[0]->IsAlive());  // the inactive grandchild still holds particles
+    all[1]->Emit(1);
+    all[0]->Clear(false);
+    EXPECT_EQ(all[1]->particleCount() + all[2]->particleCount(), 3);
+    all[0]->Clear();
+    EXPECT_EQ(all[1]->particleCount() + all[2]->particleCount(), 0);
+    all[0]->Simulate(0.5f);  // restarts and runs all three
+    EXPECT_EQ(count(&ParticleSystem::isPlaying), 3);
+    for (ParticleSystem* ps : all) EXPECT_NEAR(ps->time(), 0.5f, 1e-4f);
+}
+
 }  // namespace
 }  // namespace tw::test

@@ -176,6 +176,44 @@ TEST_F(RendererTest, SkyBlendsItsTwoColourSets) {
     EXPECT_COLOR(img.Pixel(100, 0), (Color{0.5f, 0, 0.5f, 1}));
 }
 
+// A sky texture stands as images and meshes have it: its first row at the top of the sky, in
+// both projections.
+class SkyTextureRows : public RendererTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SkyTextureRows, TheFirstRowIsTheTopOfTheSkyAsOnAMesh) {
+    cam->orthographic = GetParam();
+    cam->clearFlags = CameraClearFlags::Skybox;
+    Image rows(1, 8);  // the first half red, the second blue
+    for (int y = 0; y < rows.height; ++y) {
+        uint8_t* p = rows.At(0, y);
+        p[0] = y < 4 ? 255 : 0;
+        p[2] = y < 4 ? 0 : 255;
+        p[3] = 255;
+    }
+    auto texture = Texture::Create(std::move(rows));
+    texture->filter = Texture::Filter::Point;
+    auto* sky = cam->gameObject()->AddComponent<SkyBox>();
+    sky->sharedMaterial = std::make_shared<Material>("Sky");
+    sky->sharedMaterial->SetTexture("_FrontTex", texture);
+    // A quad in the middle of the view with the same texture.
+    GameObject* quad = scene.CreateGameObject("Quad");
+    quad->AddComponent<MeshFilter>()->mesh = Mesh::Quad();
+    quad->AddComponent<MeshRenderer>()->material()->SetMainTexture(texture);
+    quad->transform()->SetLocalScale({4, 4, 1});
+    auto pixel = [&](const Image& img, Vector3 world) {
+        Vector3 s = cam->WorldToScreenPoint(world);
+        return img.Pixel(static_cast<int>(s.x), img.height - 1 - static_cast<int>(s.y));
+    };
+    Image img = Frame();
+    EXPECT_COLOR(img.Pixel(100, 2), Color::red());
+    EXPECT_COLOR(img.Pixel(100, 197), Color::blue());
+    EXPECT_COLOR(pixel(img, {0, 1.5f, 0}), Color::red());
+    EXPECT_COLOR(pixel(img, {0, -1.5f, 0}), Color::blue());
+}
+
+INSTANTIATE_TEST_SUITE_P(Projections, SkyTextureRows, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Orthographic" : "Perspective"; });
+
 TEST_F(RendererTest, LinesMeshesAndMaterialTint) {
     auto* line = scene.CreateGameObject("Line")->AddComponent<LineRenderer>();
     line->positions = {{-4, 2, 0}, {4, 2, 0}};
