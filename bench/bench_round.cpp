@@ -6,7 +6,10 @@
 // the first second. Measure on one core: taskset -c 0 ./tw_bench --benchmark_filter=Round
 //
 // TW_BENCH_ALLOC_SITES=N also records the call stack of every counted allocation and prints the
-// N most frequent ones after the run (frame costs are meaningless in that mode).
+// N most frequent ones after the run, then every site grouped by its innermost project lines,
+// split into replay frames (the course laid again) and other frames (frame costs are meaningless
+// in that mode). TW_BENCH_ALLOC_FRAME=F with it records frame F only. TW_BENCH_REPLAYS=N adds N
+// replays after the round, timed apart (replay_mean_ms), for profiling the course's reset.
 #include <benchmark/benchmark.h>
 
 #include <cxxabi.h>
@@ -21,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <new>
 #include <string>
 #include <vector>
@@ -59,10 +63,19 @@ struct Site {
     void* frames[kDepth];
     int depth;
     long long count;
+    long long replayCount;  // of count, those made in frames that replayed
 };
 Site gSites[kSites];  // open addressing on the stack's hash; static, so recording never allocates
 long long gUntraced = 0;
 thread_local bool tInHook = false;
+// The sites hit in the current frame, one entry per allocation, to split replay frames off.
+constexpr int kFrameSites = 1 << 16;
+int gFrameSites[kFrameSites];
+int gFrameSiteCount = 0;
+
+void NoteInFrame(int site) {
+    if (gFrameSiteCount < kFrameSites) gFrameSites[gFrameSiteCount++] = site;
+}
 
 void RecordSite() {
     if (tInHook) return;
@@ -74,16 +87,19 @@ void RecordSite() {
     uint64_t h = 1469598103934665603ull;
     for (int i = 0; i < depth; ++i) h = (h ^ reinterpret_cast<uintptr_t>(frames[skip + i])) * 1099511628211ull;
     for (int probe = 0; probe < kSites; ++probe) {
-        Site& s = gSites[(h + static_cast<uint64_t>(probe)) % kSites];
+        const int index = static_cast<int>((h + static_cast<uint64_t>(probe)) % kSites);
+        Site& s = gSites[index];
         if (s.count == 0) {
             std::memcpy(s.frames, frames + skip, sizeof(void*) * static_cast<size_t>(depth));
             s.depth = depth;
             s.count = 1;
+            NoteInFrame(index);
             tInHook = false;
             return;
         }
         if (s.depth == depth && std::memcmp(s.frames, frames + skip, sizeof(void*) * static_cast<size_t>(depth)) == 0) {
             ++s.count;
+            NoteInFrame(index);
             tInHook = false;
             return;
         }
@@ -140,56 +156,156 @@ void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::f
 namespace tw {
 namespace {
 
-// "function at file:line" for one return address, through addr2line on the module it is in.
-std::string Describe(void* address) {
-    Dl_info info{};
-    if (!dladdr(address, &info) || !info.dli_fname) return "?";
-    // A return address points past the call: step back into it.
-    const uintptr_t offset = reinterpret_cast<uintptr_t>(address) - reinterpret_cast<uintptr_t>(info.dli_fbase) - 1;
-    char hex[32];
-    std::snprintf(hex, sizeof hex, "0x%zx", static_cast<size_t>(offset));
-    // -i: the functions inlined at that address too, innermost first, one "function / file:line"
-    // pair each.
-    const std::string command = "addr2line -f -C -i -e '" + std::string(info.dli_fname) + "' " + hex;
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char line[4096];
-        bool function = true;
-        while (std::fgets(line, sizeof line, pipe)) {
-            std::string text(line);
-            if (!text.empty() && text.back() == '\n') text.pop_back();
-            if (function) out += (out.empty() ? "" : "\n      ") + text;
-            else out += "  " + text;
-            function = !function;
+// One return address as its "function  file:line" pairs, innermost inlined function first.
+struct Place {
+    std::vector<std::pair<std::string, std::string>> lines;
+};
+std::map<void*, Place> gPlaces;
+
+// Names every address with one addr2line run per module (one run per address takes minutes).
+void Symbolise(const std::vector<void*>& addresses) {
+    std::map<std::string, std::vector<std::pair<void*, uintptr_t>>> byModule;
+    for (void* address : addresses) {
+        if (gPlaces.count(address)) continue;
+        Dl_info info{};
+        Place& place = gPlaces[address];
+        if (!dladdr(address, &info) || !info.dli_fname) {
+            place.lines.push_back({"?", "?"});
+            continue;
         }
-        pclose(pipe);
+        // A return address points past the call: step back into it.
+        const uintptr_t offset = reinterpret_cast<uintptr_t>(address) - reinterpret_cast<uintptr_t>(info.dli_fbase) - 1;
+        byModule[info.dli_fname].push_back({address, offset});
     }
-    if (out.empty() || out.rfind("??", 0) == 0) {
-        int status = 0;
-        char* name = info.dli_sname ? abi::__cxa_demangle(info.dli_sname, nullptr, nullptr, &status) : nullptr;
-        out = std::string(name ? name : (info.dli_sname ? info.dli_sname : "?")) + " in " + info.dli_fname;
-        std::free(name);
+    for (auto& [module, list] : byModule) {
+        constexpr size_t kChunk = 2000;
+        for (size_t from = 0; from < list.size(); from += kChunk) {
+            const size_t to = std::min(list.size(), from + kChunk);
+            // -a: each address's block starts with the address; -i: the inlined functions too.
+            std::string command = "addr2line -a -f -C -i -e '" + module + "'";
+            for (size_t i = from; i < to; ++i) {
+                char hex[32];
+                std::snprintf(hex, sizeof hex, " 0x%zx", static_cast<size_t>(list[i].second));
+                command += hex;
+            }
+            FILE* pipe = popen(command.c_str(), "r");
+            if (!pipe) continue;
+            char line[8192];
+            size_t at = from - 1;  // before the first block
+            std::string function;
+            bool wantFunction = true;
+            while (std::fgets(line, sizeof line, pipe)) {
+                std::string text(line);
+                if (!text.empty() && text.back() == '\n') text.pop_back();
+                if (wantFunction && text.rfind("0x", 0) == 0 && at + 1 < to) {
+                    ++at;
+                    continue;
+                }
+                if (at < from || at >= to) continue;
+                if (wantFunction) function = text;
+                else gPlaces[list[at].first].lines.push_back({function, text});
+                wantFunction = !wantFunction;
+            }
+            pclose(pipe);
+        }
+        for (auto& [address, offset] : list) {
+            Place& place = gPlaces[address];
+            if (!place.lines.empty() && place.lines.front().first.rfind("??", 0) != 0) continue;
+            Dl_info info{};
+            dladdr(address, &info);
+            int status = 0;
+            char* name = info.dli_sname ? abi::__cxa_demangle(info.dli_sname, nullptr, nullptr, &status) : nullptr;
+            place.lines = {{std::string(name ? name : (info.dli_sname ? info.dli_sname : "?")), module}};
+            std::free(name);
+        }
     }
-    return out;
 }
 
-void PrintSites(int top, long long frames) {
+bool IsBenchRunner(const Place& place) {
+    for (const auto& [function, where] : place.lines)
+        if (function.find("BM_ScriptedSixtySecondRound") != std::string::npos) return true;
+    return false;
+}
+
+// The innermost three project lines of a stack (the code to look at), innermost first.
+std::string ProjectLines(const Site& s) {
+    std::string out;
+    int found = 0;
+    for (int d = 0; d < s.depth && found < 3; ++d) {
+        const Place& place = gPlaces[s.frames[d]];
+        if (IsBenchRunner(place)) break;
+        for (const auto& [function, where] : place.lines) {
+            if (where.find("/src/") == std::string::npos || where.rfind("/usr/", 0) == 0) continue;
+            std::string shortWhere = where.substr(where.find("/src/") + 5);
+            if (const size_t cut = shortWhere.find(" ("); cut != std::string::npos) shortWhere.resize(cut);
+            std::string shortFunction = function.substr(0, function.find('('));
+            out += (found ? "\n          < " : "") + shortFunction + "  " + shortWhere;
+            if (++found == 3) break;
+        }
+    }
+    return out.empty() ? std::string("(no project line)") : out;
+}
+
+struct FrameAllocs {
+    int frame;
+    long long allocations;
+    bool replayed;
+};
+
+void PrintSites(int top, long long frames, long long replayFrames, std::vector<FrameAllocs> busiest) {
     std::vector<const Site*> sites;
     for (const Site& s : gSites)
         if (s.count > 0) sites.push_back(&s);
     std::sort(sites.begin(), sites.end(), [](const Site* a, const Site* b) { return a->count > b->count; });
+    std::vector<void*> addresses;
+    for (const Site* s : sites) addresses.insert(addresses.end(), s->frames, s->frames + s->depth);
+    Symbolise(addresses);
+
     std::fprintf(stderr, "\nAllocation sites after the first second (%zu distinct stacks, %lld untraced):\n",
                  sites.size(), gUntraced);
     for (int i = 0; i < top && i < static_cast<int>(sites.size()); ++i) {
         const Site& s = *sites[static_cast<size_t>(i)];
-        std::fprintf(stderr, "#%d  %lld allocations (%.2f a frame)\n", i + 1, s.count,
-                     static_cast<double>(s.count) / static_cast<double>(frames));
+        std::fprintf(stderr, "#%d  %lld allocations (%.2f a frame; %lld in replay frames)\n", i + 1, s.count,
+                     static_cast<double>(s.count) / static_cast<double>(frames), s.replayCount);
         for (int d = 0; d < s.depth; ++d) {
-            const std::string where = Describe(s.frames[d]);
-            std::fprintf(stderr, "      %s\n", where.c_str());
-            if (where.find("BM_ScriptedSixtySecondRound") != std::string::npos) break;  // the rest is the runner
+            const Place& place = gPlaces[s.frames[d]];
+            for (size_t k = 0; k < place.lines.size(); ++k)
+                std::fprintf(stderr, "      %s%s  %s\n", k ? "  " : "", place.lines[k].first.c_str(),
+                             place.lines[k].second.c_str());
+            if (IsBenchRunner(place)) break;  // the rest is the runner
         }
     }
+
+    struct Group {
+        long long replay = 0, other = 0;
+    };
+    std::map<std::string, Group> groups;
+    long long replayTotal = 0, otherTotal = 0;
+    for (const Site* s : sites) {
+        Group& g = groups[ProjectLines(*s)];
+        g.replay += s->replayCount;
+        g.other += s->count - s->replayCount;
+        replayTotal += s->replayCount;
+        otherTotal += s->count - s->replayCount;
+    }
+    std::vector<std::pair<std::string, Group>> sorted(groups.begin(), groups.end());
+    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
+        return a.second.replay + a.second.other > b.second.replay + b.second.other;
+    });
+    std::sort(busiest.begin(), busiest.end(),
+              [](const FrameAllocs& a, const FrameAllocs& b) { return a.allocations > b.allocations; });
+    std::fprintf(stderr, "\nFrames allocating most:");
+    for (size_t i = 0; i < busiest.size() && i < 12; ++i)
+        std::fprintf(stderr, " %d:%lld%s", busiest[i].frame, busiest[i].allocations,
+                     busiest[i].replayed ? "(replay)" : "");
+    std::fprintf(stderr, "\n");
+
+    std::fprintf(stderr,
+                 "\nBy innermost project lines: %lld allocations in %lld replay frames, %lld in the %lld other "
+                 "frames\n  replay   other  where\n",
+                 replayTotal, replayFrames, otherTotal, frames - replayFrames);
+    for (const auto& [where, g] : sorted)
+        std::fprintf(stderr, "%8lld%8lld  %s\n", g.replay, g.other, where.c_str());
 }
 
 struct RoundWorld {
@@ -259,6 +375,10 @@ void BM_ScriptedSixtySecondRound(benchmark::State& state) {
     constexpr int kTapEvery = 50;
     const char* sites = std::getenv("TW_BENCH_ALLOC_SITES");
     gTracing = sites && std::atoi(sites) > 0;
+    // TW_BENCH_ALLOC_FRAME=F (with TW_BENCH_ALLOC_SITES): record the stacks of frame F only.
+    const char* onlyFrame = std::getenv("TW_BENCH_ALLOC_FRAME");
+    const int traceFrame = gTracing && onlyFrame ? std::atoi(onlyFrame) : -1;
+    const bool tracing = gTracing;
     if (gTracing) {
         void* warm[4];
         backtrace(warm, 4);  // loads the unwinder now rather than inside the first allocation
@@ -275,7 +395,9 @@ void BM_ScriptedSixtySecondRound(benchmark::State& state) {
     double total = 0.0, worst = 0.0, worstAll = 0.0;
     int worstFrame = -1;
     bool worstReplayed = false;
-    long long counted = 0, worstAllocs = 0, framesWithAllocs = 0;
+    long long counted = 0, worstAllocs = 0, framesWithAllocs = 0, replayFrames = 0;
+    std::vector<FrameAllocs> busiest;  // tracing only: the frames that allocated
+    if (tracing) busiest.reserve(kFrames);
     int deaths = 0, runs = 0;
     for (auto _ : state) {
         bool wasDead = false, wasPlaying = false;
@@ -287,6 +409,8 @@ void BM_ScriptedSixtySecondRound(benchmark::State& state) {
             const bool steady = f >= kWarmUp;
             const long long before = gAllocations.load();
             const int roundsBefore = GameController::totalRoundsPlayed;
+            gFrameSiteCount = 0;
+            if (traceFrame >= 0) gTracing = f == traceFrame;
             gCounting = steady;
             const auto start = Clock::now();
             world.scene->Frame(kFrame);
@@ -294,12 +418,18 @@ void BM_ScriptedSixtySecondRound(benchmark::State& state) {
             gCounting = false;
             const long long made = gAllocations.load() - before;
             worstAll = std::max(worstAll, ms);
+            const bool replayed = GameController::totalRoundsPlayed != roundsBefore;
+            if (steady && replayed) {
+                ++replayFrames;
+                for (int i = 0; i < gFrameSiteCount; ++i) ++gSites[gFrameSites[i]].replayCount;
+            }
+            if (steady && made > 0 && tracing) busiest.push_back({f, made, replayed});
             if (steady) {
                 total += ms;
                 if (ms > worst) {
                     worst = ms;
                     worstFrame = f;
-                    worstReplayed = GameController::totalRoundsPlayed != roundsBefore;
+                    worstReplayed = replayed;
                 }
                 counted += made;
                 worstAllocs = std::max(worstAllocs, made);
@@ -327,7 +457,23 @@ void BM_ScriptedSixtySecondRound(benchmark::State& state) {
     state.counters["runs"] = runs;
     state.counters["deaths"] = deaths;
     state.counters["objects"] = static_cast<double>(world.scene->objectCount());
-    if (gTracing) PrintSites(std::atoi(sites), kFrames - kWarmUp);
+    // TW_BENCH_REPLAYS=N: N more replays after the round (Die, as the end-of-round replay button
+    // calls it, then a frame), timed on their own: something to point a profiler at.
+    if (const char* replays = std::getenv("TW_BENCH_REPLAYS"); replays && GameController::instance) {
+        const int n = std::max(1, std::atoi(replays));
+        double sum = 0.0, most = 0.0;
+        for (int i = 0; i < n; ++i) {
+            const auto start = Clock::now();
+            GameController::instance->Die();
+            world.scene->Frame(kFrame);
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            sum += ms;
+            most = std::max(most, ms);
+        }
+        state.counters["replay_mean_ms"] = sum / n;
+        state.counters["replay_worst_ms"] = most;
+    }
+    if (tracing) PrintSites(std::atoi(sites), kFrames - kWarmUp, replayFrames, std::move(busiest));
 }
 BENCHMARK(BM_ScriptedSixtySecondRound)->Iterations(1)->Unit(benchmark::kMillisecond);
 

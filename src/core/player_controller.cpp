@@ -227,7 +227,10 @@ void PlayerController::SaveScore() {
 // ---- deaths and resets ------------------------------------------------------------------------
 
 void PlayerController::KillBothPlayers(std::string reason) {
-    Debug::Log("Death: " + reason);
+    // Composed in a kept buffer: the death frame should not allocate for its log line.
+    deathLine_.assign("Death: ");
+    deathLine_ += reason;
+    Debug::Log(deathLine_);
     if (lastKillReason.empty()) lastKillReason = reason;
     for (int slot : {kRescueBody, kMainRunner})
         if (PlayerBodyHook* body = BodyHook(slot)) body->Die(reason);

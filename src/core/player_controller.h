@@ -117,6 +117,7 @@ public:
 private:
     void BuildLockedLists();
     int currentLevel_ = 0;
+    std::string deathLine_;  // the "Death: " log line, composed here
 };
 
 }  // namespace tw

@@ -318,9 +318,18 @@ void PlayerObject::StartWallClimb() {
 Sequence PlayerObject::WallClimb(Vector2 start, float height, float skinHeight) {
     PlayerController* roster = PlayerController::instance;
     const float time = roster ? roster->wallJumpTime : 0.4f;
-    return QuillUtils::TimerLoop(
+    // The climb's values stay in this sequence, which runs the loop to its end; the action
+    // reaches them through one pointer, small enough for std::function to hold without the heap.
+    struct Climb {
+        Vector2 start;
+        float height, skinHeight;
+    };
+    const Climb climb{start, height, skinHeight};
+    co_await QuillUtils::TimerLoop(
         time,
-        [this, start, height, skinHeight](float t) {
+        [this, c = &climb](float t) {
+            const Vector2 start = c->start;
+            const float height = c->height, skinHeight = c->skinHeight;
             const float lift = PlayerController::instance ? PlayerController::instance->wallJumpCurve.Evaluate(t) : t;
             const Vector2 p{start.x, start.y + height * lift};
             if (Rigidbody2D* rb = Body()) rb->SetPosition(p);
@@ -690,7 +699,7 @@ void PlayerObject::Reset() {
     }
     if (BoxCollider2D* box = Collider()) box->SetEnabled(true);
     if (characterArt)
-        for (Drawable* d : characterArt->GetComponentsInChildren<Drawable>(true)) d->SetEnabled(true);
+        characterArt->ForEachComponentInChildren<Drawable>(true, [](Drawable* d) { d->SetEnabled(true); });
     if (trailObject_ && trail_) trailObject_->SetActive(true);
     if (playerID == 1) SetMyTurn();
     transform()->SetEulerAngles({0.0f, 0.0f, 0.0f});
@@ -785,7 +794,7 @@ void PlayerObject::SwapSkin(const GameSkin& skin) {
 
 void PlayerObject::EnableTrail(bool enabled) {
     if (!trailObject_) return;
-    for (TrailRenderer* t : trailObject_->GetComponentsInChildren<TrailRenderer>(true)) t->Clear();
+    trailObject_->ForEachComponentInChildren<TrailRenderer>(true, [](TrailRenderer* t) { t->Clear(); });
     trailObject_->SetActive(enabled);
 }
 

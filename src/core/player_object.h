@@ -158,8 +158,11 @@ private:
     Ref<TrailRenderer> trail_;
     Ref<GameObject> trailObject_;
     int skinIndex_ = -1;
-    int drowningTimers_ = 0;  // generation: a reset makes pending timers do nothing
-    int drowningGeneration_ = 0;
+    int drowningGeneration_ = 0;  // a reset makes pending timers do nothing
+    // The running drowning timer and the generation it counts for: while it runs, staying in the
+    // water starts no other (the first timer decides, later ones would find the body dead).
+    SequenceHandle drowningTimer_;
+    int drowningTimerGeneration_ = -1;
 };
 
 }  // namespace tw

@@ -15,6 +15,7 @@
 #include "platform/render/drawable.h"
 #include "platform/render/particle_system.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
 #include "platform/scene/time.h"
 #include "platform/scene/transform.h"
 
@@ -133,7 +134,14 @@ void PlayerObject::SurfaceStep(float dt) {
     }
 }
 
-void PlayerObject::StartDrowningTimer() { StartCoroutine(DrowningTimer(PlayerVars::instance ? PlayerVars::instance->waterDeathTime : 1.0f)); }
+void PlayerObject::StartDrowningTimer() {
+    // Called every fixed step in the water: a new timer each time would be a new sequence frame.
+    if (drowningTimerGeneration_ == drowningGeneration_ && gameObject()->scene() &&
+        gameObject()->scene()->sequences().IsRunning(drowningTimer_))
+        return;
+    drowningTimer_ = StartCoroutine(DrowningTimer(PlayerVars::instance ? PlayerVars::instance->waterDeathTime : 1.0f));
+    drowningTimerGeneration_ = drowningGeneration_;
+}
 
 Sequence PlayerObject::DrowningTimer(float seconds) {
     const int generation = drowningGeneration_;
@@ -178,7 +186,7 @@ void PlayerObject::Die(const std::string& reason) {
         deathPFX->Play(true);
     }
     if (characterArt)
-        for (Drawable* d : characterArt->GetComponentsInChildren<Drawable>(true)) d->SetEnabled(false);
+        characterArt->ForEachComponentInChildren<Drawable>(true, [](Drawable* d) { d->SetEnabled(false); });
     if (trailObject_) trailObject_->SetActive(false);
     PlayerObject* partner = otherPlayerObject.get();
     if (!(partner && partner->currentState == PlayerStates::Dead) && WhiteFlash::instance)

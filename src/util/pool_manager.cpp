@@ -2,6 +2,7 @@
 
 #include "platform/base/log.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
 
 namespace tw {
 
@@ -54,6 +55,22 @@ void PoolManager::Recycle(GameObject* obj) {
         return;
     }
     it->second.Recycle(obj);
+}
+
+int PoolManager::Prewarm(const GameObject* prefab, int idle) {
+    RecycleStack* stack = StackFor(prefab);
+    Scene* scene = Scene::Current();
+    if (!stack || !scene) return 0;
+    int made = 0;
+    while (stack->Count() < idle) {
+        GameObject* copy = scene->InstantiateSuspended(prefab, nullptr);
+        if (!copy) break;
+        copy->SetActive(false);  // still suspended: this only marks it hidden
+        scene->FinishConstruction(copy);
+        stack->Pool.insert(stack->Pool.begin(), Ref<GameObject>(Named(copy, prefab)));
+        ++made;
+    }
+    return made;
 }
 
 }  // namespace tw

@@ -28,6 +28,12 @@ public:
     // error.
     static void Recycle(GameObject* obj);
 
+    // Makes hidden copies of prefab until its pool holds at least idle entries, so that play can
+    // take them instead of copying the template then (copying allocates a great deal). A copy is
+    // made suspended and hidden, so nothing in it wakes before it is first taken; it waits at the
+    // scene's root, under the pool entries already there. Returns the number of copies made.
+    static int Prewarm(const GameObject* prefab, int idle);
+
     // Forgets every pool (the objects stay): for a fresh start in tests and tools.
     static void Reset() { stacks().clear(); }
 

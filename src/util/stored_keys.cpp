@@ -1,9 +1,42 @@
 #include "util/stored_keys.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdio>
+#include <cstring>
 
 #include "platform/store/prefs.h"
+
+namespace tw {
+
+void KeyName::Assign(std::string_view text) {
+    spilled_ = text.size() > kInline;
+    if (spilled_) {
+        long_.assign(text);
+        size_ = 0;
+        return;
+    }
+    long_.clear();
+    if (!text.empty()) std::memcpy(inline_, text.data(), text.size());
+    size_ = text.size();
+}
+
+void KeyName::Append(std::string_view more) {
+    if (!spilled_ && size_ + more.size() <= kInline) {
+        if (!more.empty()) std::memcpy(inline_ + size_, more.data(), more.size());
+        size_ += more.size();
+        return;
+    }
+    if (!spilled_) {
+        long_.assign(inline_, size_);
+        spilled_ = true;
+        size_ = 0;
+    }
+    long_ += more;
+}
+
+}  // namespace tw
 
 namespace tw::StoredKeys {
 
@@ -19,9 +52,9 @@ constexpr std::array kAll{
 };
 
 ComposedKey Compose(const StoredKey& family, std::string_view part) {
-    std::string name(family.name);
-    name += part;
-    return ComposedKey(family, std::move(name));
+    KeyName name(family.name);
+    name.Append(part);
+    return ComposedKey(family, name);
 }
 }  // namespace
 
@@ -36,19 +69,23 @@ ComposedKey CurrentLevel(std::string_view environmentName) { return Compose(Curr
 ComposedKey SavedCoinAccumulation(std::string_view environmentName) {
     return Compose(SavedCoinAccumulationPrefix, environmentName);
 }
-ComposedKey HabitatData(int habitatIndex) { return Compose(HabitatDataPrefix, std::to_string(habitatIndex)); }
+ComposedKey HabitatData(int habitatIndex) {
+    char digits[16];
+    const int n = std::snprintf(digits, sizeof digits, "%d", habitatIndex);
+    return Compose(HabitatDataPrefix, std::string_view(digits, static_cast<size_t>(std::max(n, 0))));
+}
 
 ComposedKey ChallengeKey(std::string_view challengeTypeName) {
     std::string name(challengeTypeName);
     if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
     name += ChallengeSuffix.name;
-    return ComposedKey(ChallengeSuffix, std::move(name));
+    return ComposedKey(ChallengeSuffix, KeyName(name));
 }
 
 ComposedKey ChallengeLastViewedKey(std::string_view challengeTypeName) {
     std::string name = ChallengeKey(challengeTypeName).name;
     name += ChallengeLastViewedSuffix.name;
-    return ComposedKey(ChallengeLastViewedSuffix, std::move(name));
+    return ComposedKey(ChallengeLastViewedSuffix, KeyName(name));
 }
 
 std::string JoinNames(const std::vector<std::string>& names) {

@@ -34,18 +34,44 @@ struct StoredKey {
         : name(keyName), type(keyType), absentText(absent) {}
 };
 
+// A composed key's full name. Kept inside the key when it fits (every name the game composes
+// does): keys are composed for reads during play, and a std::string of this length would
+// allocate each time.
+class KeyName {
+public:
+    explicit KeyName(std::string_view text = {}) { Assign(text); }
+    KeyName(const KeyName& other) { Assign(other.view()); }
+    KeyName& operator=(const KeyName& other) {
+        if (this != &other) Assign(other.view());
+        return *this;
+    }
+    void Append(std::string_view more);
+    std::string_view view() const { return spilled_ ? std::string_view(long_) : std::string_view(inline_, size_); }
+    operator std::string_view() const { return view(); }  // NOLINT: reads as the name it holds
+    operator std::string() const { return std::string(view()); }  // NOLINT
+
+private:
+    void Assign(std::string_view text);
+    static constexpr size_t kInline = 48;
+    char inline_[kInline];
+    size_t size_ = 0;
+    bool spilled_ = false;
+    std::string long_;  // the name, when it is longer than the inline room
+};
+
 // A key built at run time from a family and a part (a character name, an environment, an index).
 // Owns its name; converts to a StoredKey view that is valid while it lives.
 struct ComposedKey {
-    std::string name;
+    KeyName name;
     StoredKey::Type type;
     int absentInt;
     std::string_view absentText;
 
-    ComposedKey(const StoredKey& family, std::string fullName)
+    ComposedKey(const StoredKey& family, KeyName fullName)
         : name(std::move(fullName)), type(family.type), absentInt(family.absentInt), absentText(family.absentText) {}
     operator StoredKey() const {  // NOLINT: used where a key is expected
-        StoredKey k = type == StoredKey::String ? StoredKey(name, type, absentText) : StoredKey(name, type, absentInt);
+        StoredKey k = type == StoredKey::String ? StoredKey(name.view(), type, absentText)
+                                                : StoredKey(name.view(), type, absentInt);
         return k;
     }
 };

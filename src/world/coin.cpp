@@ -24,33 +24,37 @@ void Coin::Fields(FieldVisitor& v) {
 
 void Coin::SetMeshRenderers(GameObject* parentObj, bool state) {
     if (!parentObj) return;
-    for (Transform* child : parentObj->transform()->children()) {
-        GameObject* g = child->gameObject();
-        for (Drawable* d : g->GetComponents<Drawable>()) {
-            if (auto* particles = dynamic_cast<ParticleSystem*>(d)) {
-                if (state) particles->Play(false);
-                else particles->Stop(false);
-            } else {
-                d->SetEnabled(state);
-            }
+    // Walked in place rather than listed: a pooled coin runs this at every show and pickup.
+    auto apply = [state](Drawable* d) {
+        if (auto* particles = dynamic_cast<ParticleSystem*>(d)) {
+            if (state) particles->Play(false);
+            else particles->Stop(false);
+        } else {
+            d->SetEnabled(state);
         }
-        SetMeshRenderers(g, state);
-    }
+    };
+    const auto& children = parentObj->transform()->children();
+    for (size_t i = 0; i < children.size(); ++i)
+        children[i]->gameObject()->ForEachComponentInChildren<Drawable>(true, apply);
 }
 
 GameObject* Coin::PlatformCoinTemplate() {
     GameController* game = GameController::instance;
     Content* content = Content::Current();
-    const std::string name = game ? game->PlatformCoin : std::string();
+    const std::string_view name = game ? std::string_view(game->PlatformCoin) : std::string_view();
     if (game && content && !name.empty() && content->HasTemplate(name))
         if (GameObject* tpl = content->Template(name)) return tpl;
     // Once per round controller and name, not once per platform.
-    static std::string warned;
-    const std::string key = std::to_string(game ? game->GetInstanceId().Packed() : 0) + "/" + name;
-    if (warned != key) {
-        warned = key;
-        Debug::LogWarning("No platform coin template" + (name.empty() ? std::string() : " named '" + name + "'") +
-                          ": platforms and coin paths place no coins");
+    static bool warned = false;
+    static uint64_t warnedGame = 0;
+    static std::string warnedName;
+    const uint64_t gameId = game ? game->GetInstanceId().Packed() : 0;
+    if (!warned || warnedGame != gameId || warnedName != name) {
+        warned = true;
+        warnedGame = gameId;
+        warnedName = name;
+        const std::string named = name.empty() ? std::string() : " named '" + std::string(name) + "'";
+        Debug::LogWarning("No platform coin template" + named + ": platforms and coin paths place no coins");
     }
     return nullptr;
 }

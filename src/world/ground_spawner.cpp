@@ -8,11 +8,16 @@
 #include "core/player_controller.h"
 #include "platform/base/log.h"
 #include "platform/base/random.h"
+#include "platform/content/content.h"
 #include "platform/physics/collider2d.h"
 #include "platform/scene/scene.h"
+#include "util/pool_manager.h"
 #include "util/quill_utils.h"
 #include "util/stored_keys.h"
+#include "world/coin_spline.h"
 #include "world/kit.h"
+#include "world/obstacle_manager.h"
+#include "world/obstacle_spawner.h"
 
 namespace tw {
 
@@ -25,6 +30,10 @@ void Hide(const Ref<GameObject>& obj) {
 void HideAll(const RecycleList& list) {
     for (const auto& obj : list.Pool) Hide(obj);
 }
+
+// Pieces on the course at once, at most: those laid ahead, the one the run is on and the ones
+// lingering behind it (transition pieces are counted among those ahead).
+constexpr int kPiecesBesidesTheLaidOnes = 3;
 }  // namespace
 
 bool GroundSpawner::FtueLevelPlayed() { return StoredKeys::ReadFlag(StoredKeys::FtueLevelPlayed); }
@@ -149,6 +158,7 @@ void GroundSpawner::PrepareInstances() {
     auto idle = [&](const Ref<GameObject>& prefab) -> GameObject* {
         GameObject* copy = prefab ? Instantiate(prefab.get(), holder->transform(), false) : nullptr;
         if (!copy) return nullptr;
+        if (Kit* kit = copy->GetComponent<Kit>()) kit->Prepare();
         copy->SetActive(false);
         copy->transform()->SetParent(transform(), false);
         return copy;
@@ -171,6 +181,77 @@ void GroundSpawner::PrepareInstances() {
         }
     }
     gameObject()->scene()->Destroy(holder);
+    PrewarmPools();
+}
+
+// The pools of what the pieces place (coins, pickups, hazards) are filled for the busiest
+// course the pieces can make, so that play never copies a template (a copy allocates hundreds of
+// times, and a hazard's first copy also reads its template). The copies stay hidden until taken.
+void GroundSpawner::PrewarmPools() {
+    struct Need {
+        const GameObject* tpl = nullptr;
+        std::vector<int> perPiece;  // how many one piece can hold at once
+    };
+    std::vector<Need> needs;  // one per pool, that is per template name
+    auto needFor = [&needs](const GameObject* tpl) -> Need& {
+        for (Need& n : needs)
+            if (n.tpl->name() == tpl->name()) return n;
+        needs.push_back({tpl, {}});
+        return needs.back();
+    };
+
+    // Only templates that are there: a missing one is still reported where the course needs it.
+    GameObject* coin = nullptr;
+    if (GameController* game = GameController::instance)
+        if (Content* content = Content::Current(); content && !game->PlatformCoin.empty() &&
+                                                   content->HasTemplate(game->PlatformCoin))
+            coin = content->Template(game->PlatformCoin);
+    ObstacleManager* catalogue = ObstacleManager::instance;
+    auto kindTemplate = [catalogue](Obstacles kind) { return catalogue ? catalogue->FindObstacle(kind) : nullptr; };
+
+    std::vector<std::pair<const GameObject*, int>> inPiece;
+    auto count = [&](const GameObject* tpl) {
+        if (!tpl) return;
+        for (auto& [t, n] : inPiece)
+            if (t->name() == tpl->name()) {
+                ++n;
+                return;
+            }
+        inPiece.emplace_back(tpl, 1);
+    };
+    auto add = [&](const GameObject* piece) {
+        if (!piece) return;
+        inPiece.clear();
+        piece->ForEachComponentInChildren<CoinSpline>(true, [&](CoinSpline* path) {
+            for (int i = std::max(path->coinsToSpawnOnSpline, CoinSpline::kMinCoins); i > 0; --i) count(coin);
+        });
+        piece->ForEachComponentInChildren<ObstacleSpawner>(true, [&](ObstacleSpawner* spawner) {
+            if (spawner->obstacle != Obstacles::CoinFoodOrCageRandom) {
+                count(kindTemplate(spawner->obstacle));
+                return;
+            }
+            for (Obstacles kind : {Obstacles::Coin, Obstacles::Food, Obstacles::Cage}) count(kindTemplate(kind));
+        });
+        for (const auto& [tpl, n] : inPiece) needFor(tpl).perPiece.push_back(n);
+    };
+    for (const auto& registry : speedPlatformStack)
+        for (const auto& piece : registry.Pool) add(piece.get());
+    for (size_t i = 0; i < transitionPlatformStack.size(); ++i) {
+        for (const auto& piece : toTransitions[i]) add(piece.get());
+        for (const auto& piece : fromTransitions[i]) add(piece.get());
+        for (const auto& registry : transitionPlatformStack[i])
+            for (const auto& piece : registry.Pool) add(piece.get());
+    }
+    add(startingPlatform.get());
+    add(ftueKit.get());
+
+    const size_t pieces = static_cast<size_t>(std::max(0, preSpawnedKits) + kPiecesBesidesTheLaidOnes);
+    for (Need& need : needs) {
+        std::sort(need.perPiece.begin(), need.perPiece.end(), std::greater<>());
+        int copies = 0;
+        for (size_t i = 0; i < need.perPiece.size() && i < pieces; ++i) copies += need.perPiece[i];
+        PoolManager::Prewarm(need.tpl, copies);
+    }
 }
 
 void GroundSpawner::Reset() {
@@ -218,31 +299,34 @@ void GroundSpawner::SpawnGround() {
     const std::vector<Ref<GameObject>>* templates = nullptr;
     RecycleList* pool = &activeSpeedPlatformStack;
     RecycleList* registry = nullptr;
-    std::string where;
+    int tier = -1;  // for the error texts only, built when needed: a kit is placed every few seconds
     if (debugKit) {
         registry = &speedPlatformStack[0];
     } else if (transitionType == -1) {
-        const int tier = std::clamp(lastAddedKitIndex, 0, static_cast<int>(kits.size()) - 1);
+        tier = std::clamp(lastAddedKitIndex, 0, static_cast<int>(kits.size()) - 1);
         templates = &kits[static_cast<size_t>(tier)].junglePlatforms;
         registry = &speedPlatformStack[static_cast<size_t>(tier)];
-        where = "kits/" + std::to_string(tier) + "/junglePlatforms";
     } else {
         const auto td = static_cast<size_t>(transitionDifficulty), tt = static_cast<size_t>(transitionType);
         templates = &kits[td].transitions[tt].transitionPlatforms;
         pool = &activeTransitionStack;
         registry = &transitionPlatformStack[td][tt];
-        where = "kits/" + std::to_string(td) + "/transitions/" + std::to_string(tt) + "/transitionPlatforms";
     }
+    auto where = [&] {
+        if (tier >= 0) return "kits/" + std::to_string(tier) + "/junglePlatforms";
+        return "kits/" + std::to_string(transitionDifficulty) + "/transitions/" + std::to_string(transitionType) +
+               "/transitionPlatforms";
+    };
 
     const GameObject* prefab = debugKit.get();
     if (!debugKit) {
         if (templates->empty()) {
-            Debug::LogError("GroundSpawner on '" + gameObject()->name() + "': " + where + " is empty");
+            Debug::LogError("GroundSpawner on '" + gameObject()->name() + "': " + where() + " is empty");
             return;
         }
         prefab = QuillUtils::GetRandom(*templates).get();
         if (!prefab) {
-            Debug::LogError("GroundSpawner on '" + gameObject()->name() + "': an entry of " + where + " is not set");
+            Debug::LogError("GroundSpawner on '" + gameObject()->name() + "': an entry of " + where() + " is not set");
             return;
         }
     }
@@ -367,19 +451,25 @@ std::vector<GameObject*> GroundSpawner::ActivePieces() const {
 }
 
 std::string GroundSpawner::NearestActiveKitName(Vector3 position) const {
-    std::string best;
+    // As if walking ActivePieces() (course order) and keeping the first nearest, without the
+    // sorted list: a tie in distance goes to the piece further left, then to the earlier child.
+    const GameObject* best = nullptr;
     float bestDistance = std::numeric_limits<float>::infinity();
-    for (GameObject* piece : ActivePieces()) {
+    float bestStart = 0.0f;
+    for (Transform* child : transform()->children()) {
+        GameObject* piece = child->gameObject();
+        if (!piece->activeSelf()) continue;
         const float start = piece->transform()->position().x;
         Transform* end = piece->transform()->Find("EndPoint");
         const float stop = end ? std::max(start, end->position().x) : start;
         const float d = position.x < start ? start - position.x : (position.x > stop ? position.x - stop : 0.0f);
-        if (d < bestDistance) {
+        if (d < bestDistance || (best && d == bestDistance && start < bestStart)) {
             bestDistance = d;
-            best = piece->name();
+            bestStart = start;
+            best = piece;
         }
     }
-    return best;
+    return best ? best->name() : std::string();
 }
 
 }  // namespace tw

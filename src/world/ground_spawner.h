@@ -88,6 +88,7 @@ public:
 
 private:
     void PrepareInstances();
+    void PrewarmPools();
     float Score() const;
     bool Configured(bool logErrors) const;
     Sequence SpawnAndRecycle(Ref<GameObject> piece, float rightEnd, RecycleList* pool);

@@ -1,7 +1,10 @@
 #include "world/kit.h"
 
+#include <algorithm>
+
 #include "platform/scene/game_object.h"
 #include "util/pool_manager.h"
+#include "world/coin_spline.h"
 #include "world/obstacle_spawner.h"
 #include "world/obstacle_trigger_spawner.h"
 #include "world/platform_switcher.h"
@@ -12,7 +15,7 @@ namespace {
 template <class T>
 void Collect(const GameObject* root, std::vector<Ref<T>>& out) {
     out.clear();
-    for (T* c : root->GetComponentsInChildren<T>(false)) out.emplace_back(c);
+    root->ForEachComponentInChildren<T>(false, [&out](T* c) { out.emplace_back(c); });
 }
 }  // namespace
 
@@ -38,6 +41,28 @@ void Kit::OnDisable() {
             if (GameObject* obstacle = s->GetCurrentObstacle()) PoolManager::Recycle(obstacle);
     for (const auto& trigger : obstacleTriggerSpawners)
         if (ObstacleTriggerSpawner* t = trigger.get()) t->triggered = false;
+}
+
+void Kit::Prepare() {
+    const GameObject* root = gameObject();
+    auto room = [root]<class T>(std::vector<Ref<T>>& list) {
+        size_t n = 0;
+        root->ForEachComponentInChildren<T>(true, [&n](T*) { ++n; });
+        list.reserve(n);
+    };
+    room(platformSwitchers);
+    room(obstacleSpawners);
+    room(obstacleTriggerSpawners);
+    root->ForEachComponentInChildren<ObstacleSpawner>(true, [](ObstacleSpawner* s) {
+        s->transform()->ReserveChildren(s->transform()->children().size() + 1);
+    });
+    root->ForEachComponentInChildren<CoinSpline>(true, [](CoinSpline* path) {
+        const auto coins = static_cast<size_t>(std::max(path->coinsToSpawnOnSpline, CoinSpline::kMinCoins));
+        path->myCoins.reserve(coins);
+        path->transform()->ReserveChildren(path->transform()->children().size() + coins);
+        const size_t segments = path->controlPoints.size() <= 2 ? 1 : path->controlPoints.size() - 1;
+        path->pts.reserve(segments * static_cast<size_t>(std::max(path->smoothness, 1) + 1));
+    });
 }
 
 void Kit::SwitchPlatforms() {

@@ -28,6 +28,11 @@ public:
 
     // Applies the round's current environment to every switcher of the kit.
     void SwitchPlatforms();
+
+    // Sizes, ahead of play, the lists the kit's first showing would grow: its own lists, the
+    // places its spawners and coin paths put their obstacles and coins, the coin paths' samples.
+    // Changes nothing else; the ground spawner calls it for the copies it prepares.
+    void Prepare();
 };
 
 }  // namespace tw

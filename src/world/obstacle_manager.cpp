@@ -27,7 +27,11 @@ void ObstacleManager::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-GameObject* ObstacleManager::GetObstacle(int index) {
+GameObject* ObstacleManager::GetObstacle(int index) { return Resolve(index, true); }
+
+GameObject* ObstacleManager::FindObstacle(Obstacles kind) { return Resolve(static_cast<int>(kind), false); }
+
+GameObject* ObstacleManager::Resolve(int index, bool report) {
     if (index < 0) return nullptr;
     const auto slot = static_cast<size_t>(index);
     if (resolved_.size() < obstacles.size()) resolved_.resize(obstacles.size());
@@ -36,7 +40,7 @@ GameObject* ObstacleManager::GetObstacle(int index) {
         if (GameObject* known = resolved_[slot].get()) return known;
 
     auto miss = [&](const std::string& why) -> GameObject* {
-        if (!reported_[slot]) {
+        if (report && !reported_[slot]) {
             reported_[slot] = true;
             Debug::LogWarning("ObstacleManager: no template for obstacle " + ObstacleName(static_cast<Obstacles>(index)) +
                               " (" + why + "); it is not placed");

@@ -26,8 +26,12 @@ public:
     // no content loaded). The first miss of each kind is logged as a warning naming the kind.
     GameObject* GetObstacle(int index);
     GameObject* GetObstacle(Obstacles kind) { return GetObstacle(static_cast<int>(kind)); }
+    // The same without reporting a miss, for filling pools ahead: the miss is still reported
+    // once, when a spawner first asks for that kind.
+    GameObject* FindObstacle(Obstacles kind);
 
 private:
+    GameObject* Resolve(int index, bool report);
     std::vector<Ref<GameObject>> resolved_;
     std::vector<bool> reported_;
 };

@@ -100,7 +100,7 @@ void ObstacleSpawner::SpawnObject() {
         if (auto* b = dynamic_cast<Behaviour*>(copy->GetComponent(*warning))) b->SetEnabled(true);
 
     if (GameController::CurrentEnvironment != Environments::NONE)
-        for (PlatformSwitcher* s : copy->GetComponents<PlatformSwitcher>()) s->Switch();
+        copy->ForEachComponent<PlatformSwitcher>([](PlatformSwitcher* s) { s->Switch(); });
 }
 
 void ObstacleSpawner::SetUp(Obstacles kind, GameObject* copy) {
@@ -109,8 +109,9 @@ void ObstacleSpawner::SetUp(Obstacles kind, GameObject* copy) {
         case Obstacles::JumpingCroc:
         case Obstacles::Fireball:
         case Obstacles::AcidFireball:
-            for (JumpingEnemy* e : copy->GetComponentsInChildren<JumpingEnemy>(true))
+            copy->ForEachComponentInChildren<JumpingEnemy>(true, [this](JumpingEnemy* e) {
                 e->Init(jumpAnimCurve, flipOnDescent, jumpInterval, initialJumpTimeOffset);
+            });
             break;
         case Obstacles::Porcupine:
             if (auto* nav = copy->GetComponent<WaypointNav>()) nav->Init(std::vector<Vector3>{waypointOne, waypointTwo});

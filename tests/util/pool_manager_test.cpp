@@ -36,6 +36,39 @@ TEST_F(PoolManagerTest, WhatGetHandsOutGoesBackAndComesOutAgain) {
     EXPECT_EQ(g->transform()->position(), Vector3(0, 4, 0));
 }
 
+struct Wakes : Behaviour {
+    static inline int awoken = 0;
+    void Awake() override { ++awoken; }
+};
+
+TEST_F(PoolManagerTest, PrewarmedCopiesWaitHiddenAndAsleepUnderTheCopiesAlreadyThere) {
+    coin->AddComponent<Wakes>();
+    Wakes::awoken = 0;
+    GameObject* used = PoolManager::Get(coin);
+    ASSERT_EQ(Wakes::awoken, 1);
+    PoolManager::Recycle(used);
+
+    EXPECT_EQ(PoolManager::Prewarm(coin, 3), 2) << "the pool held one already";
+    EXPECT_EQ(PoolManager::Prewarm(coin, 3), 0);
+    auto& pool = PoolManager::stacks().at("Coin").Pool;
+    ASSERT_EQ(pool.size(), 3u);
+    for (size_t i = 0; i + 1 < pool.size(); ++i) {
+        GameObject* copy = pool[i].get();
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->name(), "Coin");
+        EXPECT_FALSE(copy->activeSelf());
+        EXPECT_EQ(copy->transform()->parent(), nullptr);
+    }
+    EXPECT_EQ(Wakes::awoken, 1) << "nothing in a prewarmed copy wakes before it is taken";
+
+    EXPECT_EQ(PoolManager::Get(coin), used) << "the copy used before comes out first";
+    GameObject* fresh = PoolManager::Get(coin, Vector3(2, 3, 0));
+    EXPECT_NE(fresh, used);
+    EXPECT_TRUE(fresh->activeInHierarchy());
+    EXPECT_EQ(fresh->transform()->position(), Vector3(2, 3, 0));
+    EXPECT_EQ(Wakes::awoken, 2) << "a prewarmed copy wakes when it is first taken";
+}
+
 TEST_F(PoolManagerTest, TakenObjectsAreNamedExactlyAsTheirTemplate) {
     // A copy that sits in the Coin pool under another name comes out as "Coin" again.
     GameObject* stray = Copy("Coin(renamed)");

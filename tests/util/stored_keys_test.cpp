@@ -118,6 +118,22 @@ TEST_F(StoredKeysTest, ComposedKeyNames) {
     for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
 }
 
+TEST_F(StoredKeysTest, ComposedKeysOfAnyLengthKeepTheirNameWhenCopied) {
+    const std::string longName(70, 'x');  // more than a composed key holds in place
+    for (const std::string& character : {std::string("Meerkat"), longName}) {
+        SCOPED_TRACE(character.size());
+        const ComposedKey key = StoredKeys::FoodEaten(character);
+        const ComposedKey copy = key;
+        ComposedKey assigned = StoredKeys::CurrentAge("Other");
+        assigned = key;
+        for (const ComposedKey* k : {&key, &copy, static_cast<const ComposedKey*>(&assigned)})
+            EXPECT_EQ(std::string(k->name), "FoodEaten" + character);
+        StoredKeys::WriteInt(copy, 5);
+        EXPECT_EQ(Prefs::GetInt("FoodEaten" + character), 5);
+        EXPECT_EQ(StoredKeys::ReadInt(assigned), 5);
+    }
+}
+
 TEST_F(StoredKeysTest, ComposedKeysReadAndWriteUnderTheirFullName) {
     StoredKeys::WriteInt(StoredKeys::CurrentAge("Meerkat"), 2);
     EXPECT_EQ(Prefs::GetInt("CurrentAgeMeerkat"), 2);

@@ -1,7 +1,6 @@
 #include "platform/gui/event_system.h"
 
 #include <algorithm>
-#include <map>
 
 #include "platform/gui/button.h"
 #include "platform/gui/graphic.h"
@@ -13,9 +12,28 @@
 namespace tw {
 namespace {
 
-std::map<int, PointerEventData>& Pointers() {
-    static std::map<int, PointerEventData> pointers;
+// The pointers being tracked. A list that keeps its storage: a map would allocate a node for
+// every press.
+std::vector<PointerEventData>& Pointers() {
+    static std::vector<PointerEventData> pointers;
     return pointers;
+}
+
+PointerEventData& PointerFor(int id) {
+    auto& pointers = Pointers();
+    for (auto& p : pointers)
+        if (p.pointerId == id) return p;
+    pointers.emplace_back().pointerId = id;
+    return pointers.back();
+}
+
+void ForgetPointer(int id) {
+    auto& pointers = Pointers();
+    for (size_t i = 0; i < pointers.size(); ++i)
+        if (pointers[i].pointerId == id) {
+            pointers.erase(pointers.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
 }
 
 void CollectGraphics(GameObject* g, std::vector<Graphic*>& out) {
@@ -25,21 +43,39 @@ void CollectGraphics(GameObject* g, std::vector<Graphic*>& out) {
     for (Transform* child : g->transform()->children()) CollectGraphics(child->gameObject(), out);
 }
 
-std::vector<Canvas*> RootCanvasesTopFirst() {
+// Hit tests run every frame a finger is down; their lists are kept between calls. Nothing a hit
+// test calls runs game code, so one set of lists serves every call.
+struct HitLists {
     std::vector<Canvas*> canvases;
+    std::vector<Graphic*> graphics;
+    std::vector<GameObject*> hits;
+};
+HitLists& Lists() {
+    static HitLists lists;
+    return lists;
+}
+
+const std::vector<Canvas*>& RootCanvasesTopFirst() {
+    auto& canvases = Lists().canvases;
+    canvases.clear();
     for (Canvas* c : Canvas::All())
         if (c->isRootCanvas()) canvases.push_back(c);  // nested ones are part of their root's tree
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder > b->sortingOrder; });
+    // Highest sorting order first, equals in the order they came. Insertion sort: stable_sort
+    // takes a scratch buffer from the heap, and there are only a few canvases.
+    for (size_t i = 1; i < canvases.size(); ++i) {
+        Canvas* c = canvases[i];
+        size_t j = i;
+        for (; j > 0 && canvases[j - 1]->sortingOrder < c->sortingOrder; --j) canvases[j] = canvases[j - 1];
+        canvases[j] = c;
+    }
     return canvases;
 }
 
-}  // namespace
-
-std::vector<GameObject*> EventSystem::RaycastAll(Vector2 point) {
-    std::vector<GameObject*> hits;
+// The hits under point, topmost first, into out; only the topmost one when firstOnly.
+void HitTest(Vector2 point, bool firstOnly, std::vector<GameObject*>& out) {
+    auto& graphics = Lists().graphics;
     for (Canvas* canvas : RootCanvasesTopFirst()) {
-        std::vector<Graphic*> graphics;
+        graphics.clear();
         CollectGraphics(canvas->gameObject(), graphics);
         for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
             Graphic* g = *it;
@@ -47,14 +83,24 @@ std::vector<GameObject*> EventSystem::RaycastAll(Vector2 point) {
             RectTransform* r = RectTransformOf(g->gameObject());
             if (!r || !r->ContainsWorldPoint(point)) continue;
             if (!EffectiveGroup(g->gameObject()).blocksRaycasts) continue;
-            hits.push_back(g->gameObject());
+            out.push_back(g->gameObject());
+            if (firstOnly) return;
         }
     }
+}
+
+}  // namespace
+
+std::vector<GameObject*> EventSystem::RaycastAll(Vector2 point) {
+    std::vector<GameObject*> hits;
+    HitTest(point, false, hits);
     return hits;
 }
 
 GameObject* EventSystem::Raycast(Vector2 point) {
-    auto hits = RaycastAll(point);
+    auto& hits = Lists().hits;
+    hits.clear();
+    HitTest(point, true, hits);
     return hits.empty() ? nullptr : hits.front();
 }
 
@@ -71,10 +117,9 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) {
 }
 
 void EventSystem::Process() {
-    auto& pointers = Pointers();
     for (int i = 0; i < Input::touchCount(); ++i) {
         Touch t = Input::GetTouch(i);
-        PointerEventData& e = pointers[t.fingerId];
+        PointerEventData& e = PointerFor(t.fingerId);
         e.pointerId = t.fingerId;
         e.delta = t.position - e.position;
         e.position = t.position;
@@ -119,7 +164,7 @@ void EventSystem::Process() {
                 }
                 if (e.dragging)
                     SendTo<IEndDragHandler>(e.pointerDrag.get(), [&](IEndDragHandler& h) { h.OnEndDrag(e); });
-                pointers.erase(t.fingerId);
+                ForgetPointer(t.fingerId);
                 break;
             }
         }

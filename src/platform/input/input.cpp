@@ -1,7 +1,7 @@
 #include "platform/input/input.h"
 
 #include <algorithm>
-#include <deque>
+#include <vector>
 
 namespace tw {
 namespace {
@@ -18,9 +18,34 @@ struct Tracked {
     bool hidden = false;  // went down while multi-touch was off and another finger was held
 };
 
+// Events waiting for BeginFrame, oldest first. A list with a read position rather than a deque:
+// a deque gives back and takes new blocks as it moves along, which allocates while fingers tap.
+struct EventQueue {
+    std::vector<Event> events;
+    size_t head = 0;
+    bool empty() const { return head == events.size(); }
+    const Event& front() const { return events[head]; }
+    void push_back(const Event& e) { events.push_back(e); }
+    void pop_front() {
+        if (++head == events.size()) clear();
+    }
+    void clear() {
+        events.clear();
+        head = 0;
+    }
+    // Drops what was read, so events left for the next frame do not pile up behind the head.
+    void Compact() {
+        events.erase(events.begin(), events.begin() + static_cast<std::ptrdiff_t>(head));
+        head = 0;
+    }
+    auto begin() const { return events.begin() + static_cast<std::ptrdiff_t>(head); }
+    auto end() const { return events.end(); }
+};
+
 struct State {
     std::vector<Tracked> touches;  // in the order the fingers went down
-    std::deque<Event> queue;
+    EventQueue queue;
+    std::vector<int> changed;  // BeginFrame's fingers changed this frame, kept for its storage
     bool backQueued = false;
     bool backDown = false;
 };
@@ -102,7 +127,8 @@ void Input::BeginFrame() {
     }
     // Apply queued events; stop at the first that would change a touch a second time, so every
     // phase a finger goes through is seen for at least one frame.
-    std::vector<int> changed;
+    auto& changed = s.changed;
+    changed.clear();
     while (!s.queue.empty()) {
         const Event e = s.queue.front();
         if (std::find(changed.begin(), changed.end(), e.finger) != changed.end() && e.kind != EventKind::Move) break;
@@ -136,6 +162,7 @@ void Input::BeginFrame() {
         }
         s.queue.pop_front();
     }
+    s.queue.Compact();
     s.backDown = s.backQueued;
     s.backQueued = false;
 }

@@ -55,6 +55,15 @@ std::string detail::DemangledName(const std::type_info& type) {
     return name;
 }
 
+bool ComponentType::Matches(const Component* c) const {
+    const ComponentType* concrete = &c->type();
+    for (const Seen& s : seen_)
+        if (s.concrete == concrete) return s.is;
+    const bool is = isA(c);
+    seen_[nextSeen_++ % std::size(seen_)] = {concrete, is};
+    return is;
+}
+
 ComponentRegistry& ComponentRegistry::Get() {
     static ComponentRegistry r;
     return r;

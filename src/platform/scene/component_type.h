@@ -23,13 +23,27 @@ enum CallbackFlags : unsigned {
 struct ComponentType {
     std::string name;                                   // the name content uses in "type"
     std::function<std::unique_ptr<Component>()> make;   // empty for abstract classes
-    std::function<bool(const Component*)> isA;          // true for this class and subclasses
+    bool (*isA)(const Component*) = nullptr;            // true for this class and subclasses; a plain
+                                                        // function: every component lookup calls it
     unsigned callbacks = 0;
     const MethodTable* methods = nullptr;               // operations content and the harness may call
     bool disallowMultiple = false;
 
     template <class T>
     static ComponentType& Of();                          // defined in component.h
+
+    // isA, remembered per concrete class (the answer depends on nothing else): lookups run over
+    // every component of a tree at each activation, and a failing dynamic_cast walks the class
+    // hierarchy.
+    bool Matches(const Component* c) const;
+
+private:
+    struct Seen {
+        const ComponentType* concrete = nullptr;
+        bool is = false;
+    };
+    mutable Seen seen_[16];
+    mutable unsigned nextSeen_ = 0;
 };
 
 // Component classes by content name. Registration is explicit (see the game's registry), so

@@ -66,7 +66,7 @@ Component* GameObject::AddComponent(const ComponentType& type) {
 
 Component* GameObject::GetComponent(const ComponentType& type) const {
     for (const auto& c : components_)
-        if (!c->destroying_ && type.isA(c.get())) return c.get();
+        if (!c->destroying_ && type.Matches(c.get())) return c.get();
     return nullptr;
 }
 
@@ -74,7 +74,7 @@ void GameObject::CollectInChildren(const ComponentType& type, bool includeInacti
                                    std::vector<Component*>& out) const {
     if (!includeInactive && !activeInHierarchy_) return;
     for (const auto& c : components_) {
-        if (c->destroying_ || !type.isA(c.get())) continue;
+        if (c->destroying_ || !type.Matches(c.get())) continue;
         out.push_back(c.get());
         if (firstOnly) return;
     }
@@ -85,10 +85,17 @@ void GameObject::CollectInChildren(const ComponentType& type, bool includeInacti
 }
 
 Component* GameObject::GetComponentInChildren(const ComponentType& type, bool includeInactive) const {
-    std::vector<Component*> found;
-    CollectInChildren(type, includeInactive, true, found);
-    return found.empty() ? nullptr : found.front();
+    // The same walk as CollectInChildren, without a list: it runs in per-frame code.
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    for (const auto& c : components_)
+        if (!c->destroying_ && type.Matches(c.get())) return c.get();
+    for (Transform* child : transform_->children())
+        if (Component* c = child->gameObject()->GetComponentInChildren(type, includeInactive)) return c;
+    return nullptr;
 }
+
+size_t GameObject::ChildCount() const { return transform_->children().size(); }
+GameObject* GameObject::Child(size_t index) const { return transform_->children()[index]->gameObject(); }
 
 Component* GameObject::FindInParent(const ComponentType& type, bool includeInactive) const {
     for (const Transform* t = transform_; t; t = t->parent()) {

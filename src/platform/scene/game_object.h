@@ -59,6 +59,14 @@ public:
     template <class T>
     T* GetComponentInParent(bool includeInactive = false) const;
     Component* GetComponentInChildren(const ComponentType& type, bool includeInactive = false) const;
+    // fn(T*) for each component GetComponents / GetComponentsInChildren would list, in the same
+    // order, without building the list (per-frame code must not allocate). The walk goes by index
+    // and reads activity as it goes: fn may switch things on and off or add components, but
+    // should not reorder what is still to come.
+    template <class T, class Fn>
+    void ForEachComponent(Fn&& fn) const;
+    template <class T, class Fn>
+    void ForEachComponentInChildren(bool includeInactive, Fn&& fn) const;
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     static bool ComponentIsDestroying(const Component& c);
@@ -74,6 +82,9 @@ private:
     void CollectInChildren(const ComponentType& type, bool includeInactive, bool firstOnly,
                            std::vector<Component*>& out) const;
     Component* FindInParent(const ComponentType& type, bool includeInactive) const;
+    // For the templates above, which cannot see Transform (it includes this header).
+    size_t ChildCount() const;
+    GameObject* Child(size_t index) const;
 
     Scene* scene_;
     std::string name_;
@@ -102,14 +113,31 @@ T* GameObject::AddComponent() {
 
 template <class T>
 T* GameObject::GetComponent() const {
-    return dynamic_cast<T*>(GetComponent(ComponentType::Of<T>()));
+    // The lookup checked the class already; a second dynamic_cast would only repeat it.
+    return static_cast<T*>(GetComponent(ComponentType::Of<T>()));
 }
 
 template <class T>
 void GameObject::GetComponents(std::vector<T*>& out) const {
     const ComponentType& type = ComponentType::Of<T>();
     for (const auto& c : components_)
-        if (!ComponentIsDestroying(*c) && type.isA(c.get())) out.push_back(static_cast<T*>(c.get()));
+        if (!ComponentIsDestroying(*c) && type.Matches(c.get())) out.push_back(static_cast<T*>(c.get()));
+}
+
+template <class T, class Fn>
+void GameObject::ForEachComponent(Fn&& fn) const {
+    const ComponentType& type = ComponentType::Of<T>();
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (!ComponentIsDestroying(*c) && type.Matches(c)) fn(static_cast<T*>(c));
+    }
+}
+
+template <class T, class Fn>
+void GameObject::ForEachComponentInChildren(bool includeInactive, Fn&& fn) const {
+    if (!includeInactive && !activeInHierarchy_) return;
+    ForEachComponent<T>(fn);
+    for (size_t i = 0; i < ChildCount(); ++i) Child(i)->ForEachComponentInChildren<T>(includeInactive, fn);
 }
 
 template <class T>

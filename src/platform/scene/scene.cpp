@@ -65,15 +65,30 @@ GameObject* Scene::CreateSuspended(std::string name) { return NewObject(std::mov
 void Scene::FinishConstruction(GameObject* root) {
     // Every object built with the root was created suspended; release them all, then run what
     // the finished tree is due.
-    std::vector<GameObject*> stack{root};
-    while (!stack.empty()) {
-        GameObject* g = stack.back();
-        stack.pop_back();
-        g->suspended_ = false;
-        for (Transform* c : g->transform_->children()) stack.push_back(c->gameObject());
+    {
+        ScratchLease lists(*this);
+        auto& stack = lists->stack;
+        stack.push_back(root);
+        while (!stack.empty()) {
+            GameObject* g = stack.back();
+            stack.pop_back();
+            g->suspended_ = false;
+            for (Transform* c : g->transform_->children()) stack.push_back(c->gameObject());
+        }
     }
     Transform* p = root->transform_->parent();
     if (root->activeSelf_ && (!p || p->gameObject()->activeInHierarchy_)) ActivateTree(root);
+}
+
+Scene::ScratchLease::ScratchLease(Scene& scene) : scene_(scene) {
+    if (scene_.treeDepth_ == scene_.treeScratch_.size()) scene_.treeScratch_.emplace_back();
+    lists_ = &scene_.treeScratch_[scene_.treeDepth_++];
+}
+
+Scene::ScratchLease::~ScratchLease() {
+    lists_->objects.clear();
+    lists_->stack.clear();
+    --scene_.treeDepth_;
 }
 
 // ---- lifecycle ------------------------------------------------------------------------------
@@ -82,9 +97,11 @@ void Scene::ActivateTree(GameObject* root) {
     if (kind_ != Kind::Live || tearingDown_) return;
     for (const Transform* t = root->transform_; t; t = t->parent())
         if (t->gameObject()->suspended_ || !t->gameObject()->activeSelf_) return;
+    ScratchLease lists(*this);
+    auto& turnedOn = lists->objects;
+    auto& stack = lists->stack;
     // Pass 1: mark everything that becomes active, so callbacks see a consistent hierarchy.
-    std::vector<Ref<GameObject>> turnedOn;
-    std::vector<GameObject*> stack{root};
+    stack.push_back(root);
     while (!stack.empty()) {
         GameObject* g = stack.back();
         stack.pop_back();
@@ -96,8 +113,8 @@ void Scene::ActivateTree(GameObject* root) {
     }
     // Pass 2: Awake and OnEnable, object by object, component by component. A callback may
     // deactivate or destroy what comes later; each step checks again.
-    for (auto& ref : turnedOn) {
-        GameObject* g = ref.get();
+    for (size_t k = 0; k < turnedOn.size(); ++k) {
+        GameObject* g = turnedOn[k].get();
         if (!g) continue;
         for (size_t i = 0; i < g->components_.size(); ++i) {
             if (!g->activeInHierarchy_) break;
@@ -108,8 +125,10 @@ void Scene::ActivateTree(GameObject* root) {
 
 void Scene::DeactivateTree(GameObject* root) {
     if (kind_ != Kind::Live) return;
-    std::vector<Ref<GameObject>> turnedOff;
-    std::vector<GameObject*> stack{root};
+    ScratchLease lists(*this);
+    auto& turnedOff = lists->objects;
+    auto& stack = lists->stack;
+    stack.push_back(root);
     while (!stack.empty()) {
         GameObject* g = stack.back();
         stack.pop_back();
@@ -119,8 +138,8 @@ void Scene::DeactivateTree(GameObject* root) {
         auto& kids = g->transform_->children();
         for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back((*it)->gameObject());
     }
-    for (auto& ref : turnedOff) {
-        GameObject* g = ref.get();
+    for (size_t k = 0; k < turnedOff.size(); ++k) {
+        GameObject* g = turnedOff[k].get();
         if (!g) continue;
         for (size_t i = 0; i < g->components_.size(); ++i) {
             if (g->activeInHierarchy_) break;  // turned back on by a callback
@@ -169,17 +188,22 @@ void Scene::MakeDead(Component* c) {
 }
 
 void Scene::RunPendingStarts() {
-    // Starts may enable more components; keep going until none are waiting.
+    if (runningStarts_) return;  // a Start that runs a frame: the outer pass takes the rest
+    runningStarts_ = true;
+    // Starts may enable more components; keep going until none are waiting. The two lists swap
+    // so that neither gives up its storage.
     for (int round = 0; round < 64 && !pendingStart_.empty(); ++round) {
-        auto batch = std::move(pendingStart_);
-        pendingStart_.clear();
-        for (auto& ref : batch) {
-            Component* c = ref.get();
+        startBatch_.clear();
+        startBatch_.swap(pendingStart_);
+        for (size_t i = 0; i < startBatch_.size(); ++i) {
+            Component* c = startBatch_[i].get();
             if (!c || c->started_ || !c->live_) continue;
             c->started_ = true;
             c->Start();
         }
     }
+    startBatch_.clear();
+    runningStarts_ = false;
 }
 
 template <class Fn>
@@ -306,10 +330,17 @@ void Scene::Destroy(Component* c, float delay) {
 void Scene::FlushDestroyed() { RunDestroyQueue(); }
 
 void Scene::RunDestroyQueue() {
+    // A nested run (an OnDestroy flushing) works on lists of its own; the outer run keeps the
+    // reused ones.
+    const bool nested = runningDestroys_;
+    runningDestroys_ = true;
+    std::vector<PendingDestroy> ownBatch, ownLater;
+    std::vector<PendingDestroy>& batch = nested ? ownBatch : destroyBatch_;
+    std::vector<PendingDestroy>& later = nested ? ownLater : destroyLater_;
     for (int round = 0; round < 64 && !pendingDestroy_.empty(); ++round) {
-        auto batch = std::move(pendingDestroy_);
-        pendingDestroy_.clear();
-        std::vector<PendingDestroy> later;
+        batch.clear();
+        batch.swap(pendingDestroy_);
+        later.clear();
         for (const auto& p : batch) {
             if (p.atTime > Time::time) { later.push_back(p); continue; }
             Object* o = ObjectTable::Resolve(p.id);
@@ -320,6 +351,9 @@ void Scene::RunDestroyQueue() {
         pendingDestroy_.insert(pendingDestroy_.end(), later.begin(), later.end());
         if (onlyLater) break;
     }
+    batch.clear();
+    later.clear();
+    runningDestroys_ = nested;
 }
 
 void Scene::DestroyImmediate(GameObject* g) {
@@ -346,8 +380,10 @@ void Scene::DestroyNow(GameObject* g) {
     DeactivateTree(g);
     if (!self) return;
     // Collect the subtree, mark it, and tell its components.
+    ScratchLease lists(*this);
+    auto& stack = lists->stack;
     std::vector<GameObject*> all;
-    std::vector<GameObject*> stack{g};
+    stack.push_back(g);
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();

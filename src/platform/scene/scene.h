@@ -11,6 +11,7 @@
 //   8. deferred destruction
 // Activation changes take effect at once (with their callbacks); creation, destruction and list
 // changes made during iteration never disturb the iteration itself.
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -114,6 +115,27 @@ private:
     template <class Fn>
     void ForEachLive(Fn&& fn);
 
+    // Work lists of the tree walks, reused so activation allocates nothing once they have grown.
+    // Walks nest (an OnEnable may activate another tree): each depth has its own lists, kept in a
+    // deque so that a deeper level never moves the lists of the levels still running.
+    struct TreeScratch {
+        std::vector<Ref<GameObject>> objects;
+        std::vector<GameObject*> stack;
+    };
+    class ScratchLease {
+    public:
+        explicit ScratchLease(Scene& scene);
+        ~ScratchLease();
+        ScratchLease(const ScratchLease&) = delete;
+        ScratchLease& operator=(const ScratchLease&) = delete;
+        TreeScratch& operator*() const { return *lists_; }
+        TreeScratch* operator->() const { return lists_; }
+
+    private:
+        Scene& scene_;
+        TreeScratch* lists_;
+    };
+
     std::string name_;
     Kind kind_;
     std::vector<std::unique_ptr<GameObject>> objects_;
@@ -122,11 +144,17 @@ private:
     int iterating_ = 0;
     bool listHoles_ = false;
     std::vector<Ref<Component>> pendingStart_;
+    std::vector<Ref<Component>> startBatch_;  // the starts being run, swapped with pendingStart_
+    bool runningStarts_ = false;
+    std::deque<TreeScratch> treeScratch_;
+    size_t treeDepth_ = 0;
     struct PendingDestroy {
         ObjectId id;
         double atTime;
     };
     std::vector<PendingDestroy> pendingDestroy_;
+    std::vector<PendingDestroy> destroyBatch_, destroyLater_;
+    bool runningDestroys_ = false;
     std::vector<SceneSystem*> systems_;
     std::vector<SceneSystem*> systemsSnapshot_;
     std::vector<std::function<void()>> endOfFrame_;

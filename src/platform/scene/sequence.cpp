@@ -1,12 +1,17 @@
 #include "platform/scene/sequence.h"
 
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <vector>
 
 #include "platform/base/log.h"
 #include "platform/scene/component.h"
 #include "platform/scene/time.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace tw {
 
@@ -41,6 +46,61 @@ void SetWait(WaitKind kind, double until = 0, std::function<bool()> pred = {}) {
     }
 }
 }  // namespace
+
+// ---- frames ---------------------------------------------------------------------------------
+
+namespace {
+constexpr std::size_t kFrameGrain = 64;   // frames are kept in size classes of this many bytes
+constexpr std::size_t kFrameClasses = 32;  // larger frames are not kept
+
+// Never destroyed, like the other registries a scene touches at exit: a sequence of a scene held
+// in a static may end after every other static is gone. The frames stay reachable from here.
+struct SpareFrames {
+    std::array<std::vector<void*>, kFrameClasses> bySize;
+};
+SpareFrames& Spare() {
+    static auto* spare = new SpareFrames();
+    return *spare;
+}
+std::size_t FrameClass(std::size_t size) { return (size + kFrameGrain - 1) / kFrameGrain; }
+
+// Under AddressSanitizer a kept frame is poisoned, so a sequence used after its end is still
+// caught although its memory was not freed.
+#if defined(__SANITIZE_ADDRESS__)
+void Poison(void* frame, std::size_t bytes) { __asan_poison_memory_region(frame, bytes); }
+void Unpoison(void* frame, std::size_t bytes) { __asan_unpoison_memory_region(frame, bytes); }
+#else
+void Poison(void*, std::size_t) {}
+void Unpoison(void*, std::size_t) {}
+#endif
+}  // namespace
+
+void* Sequence::promise_type::operator new(std::size_t size) {
+    const std::size_t c = FrameClass(size);
+    if (c >= kFrameClasses) return ::operator new(size);
+    auto& list = Spare().bySize[c];
+    if (!list.empty()) {
+        void* frame = list.back();
+        list.pop_back();
+        Unpoison(frame, c * kFrameGrain);
+        return frame;
+    }
+    return ::operator new(c * kFrameGrain);
+}
+
+void Sequence::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    const std::size_t c = FrameClass(size);
+    if (c < kFrameClasses) {
+        try {
+            Spare().bySize[c].push_back(frame);
+            Poison(frame, c * kFrameGrain);
+            return;
+        } catch (...) {
+            // No room to keep it: free it instead.
+        }
+    }
+    ::operator delete(frame);
+}
 
 void Sequence::promise_type::unhandled_exception() {
     try {
@@ -81,11 +141,19 @@ SequenceScheduler::SequenceScheduler() = default;
 SequenceScheduler::~SequenceScheduler() {
     StopEverything();
     for (Task* t : tasks_) delete t;
+    for (Task* t : spare_) delete t;
 }
 
 SequenceHandle SequenceScheduler::Start(Component* host, Sequence sequence) {
     if (!sequence.valid()) return {};
-    auto* task = new Task;
+    Task* task = nullptr;
+    if (spare_.empty()) {
+        task = new Task;
+    } else {
+        task = spare_.back();
+        spare_.pop_back();
+        *task = Task{};
+    }
     task->id = nextId_++;
     task->host = host;
     task->root = sequence.Release();
@@ -206,9 +274,10 @@ size_t SequenceScheduler::Count() const {
 
 void SequenceScheduler::Compact() {
     if (iterating_) return;
-    auto it = std::remove_if(tasks_.begin(), tasks_.end(), [](Task* t) {
+    auto it = std::remove_if(tasks_.begin(), tasks_.end(), [this](Task* t) {
         if (!t->finished || t->running || t->root) return false;
-        delete t;
+        t->predicate = nullptr;
+        spare_.push_back(t);
         return true;
     });
     tasks_.erase(it, tasks_.end());

@@ -11,9 +11,11 @@
 // lambda object dies; wrap such lambdas with HostLambda(...) instead, which keeps the lambda alive
 // inside the sequence.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <utility>
+#include <vector>
 
 namespace tw {
 
@@ -43,6 +45,10 @@ public:
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+        // Frames of ended sequences are kept by size and reused: a game starts sequences every
+        // few frames, and a new frame each time would allocate.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
     };
 
     Sequence() = default;
@@ -140,6 +146,7 @@ private:
     void Compact();
 
     std::vector<Task*> tasks_;
+    std::vector<Task*> spare_;  // ended tasks, reused by the next Start
     uint64_t nextId_ = 1;
     int iterating_ = 0;
     bool dirty_ = false;

@@ -49,6 +49,9 @@ public:
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform* GetChild(int index) const;
     const std::vector<Transform*>& children() const { return children_; }
+    // Room for this many children, so that parenting pooled objects here during play does not
+    // grow the list then.
+    void ReserveChildren(size_t count) { children_.reserve(count); }
     // A direct child by name, or a path of names ("Body/Head").
     Transform* Find(std::string_view nameOrPath) const;
     int GetSiblingIndex() const;

@@ -142,6 +142,29 @@ TEST_F(PlayerSurfaceTest, TheRoundResetCancelsAPendingDrowning) {
     EXPECT_NE(runner->currentState, States::Dead);
 }
 
+TEST_F(PlayerSurfaceTest, AStayInTheWaterRunsOneDrowningTimerAndTheNextRoundStartsItsOwn) {
+    BuildAndLand();
+    MakePool();
+    Place(runner, kInPool);
+    runner->currentState = States::Falling;
+    Frames(2);  // enters, then the first step that stays starts the timer
+    const size_t running = scene->sequences().Count();
+    Frames(10);
+    ASSERT_EQ(runner->currentState, States::InWater);
+    EXPECT_EQ(Played("Underwater_Splash"), 11) << "every step stayed in the water";
+    EXPECT_EQ(scene->sequences().Count(), running) << "the later steps started no timers of their own";
+
+    game->Die();  // the replay cancels the pending timer...
+    Place(runner, kInPool);
+    runner->currentState = States::Falling;
+    Frames(2);  // ...and the new round's first step in the water starts another
+    const int frames = FramesUntil([&] { return !Reason().empty(); }, 40);
+    ASSERT_GE(frames, 0) << "no drowning in the new round";
+    EXPECT_LE(frames, 25) << "the drowning time after the new round's first step, not after the old timer's end";
+    EXPECT_EQ(Reason(), "Water");
+    EXPECT_EQ(Deaths(), std::vector<std::string>{"Water"});
+}
+
 TEST_F(PlayerSurfaceTest, SlowMotionRunsAtAFifthAndEasesBackOverRealTime) {
     BuildAndLand();
     Trigger("Slow", landedAt + Vector2{0.0f, 0.5f}, {2.0f, 2.0f}, "SlowMo");

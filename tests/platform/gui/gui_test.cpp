@@ -135,6 +135,59 @@ TEST_F(GuiTest, PointerOverInterfaceOnlyOverGraphicsThatTakeTouches) {
     }
 }
 
+TEST_F(GuiTest, TwoFingersOnTwoButtonsEachClickTheirOwnWhateverOrderTheyLift) {
+    auto button = [&](const char* name, float x, int* clicks) {
+        RectTransform* r = Rect(canvas->gameObject(), name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {200, 100});
+        r->gameObject()->AddComponent<Graphic>();
+        r->gameObject()->AddComponent<Button>()->onClick.AddListener([clicks] { ++*clicks; });
+    };
+    int left = 0, right = 0;
+    button("Left", -300, &left);
+    button("Right", 300, &right);
+    Layout();
+    const Vector2 onLeft{240, 960}, onRight{840, 960};
+    for (bool firstUpFirst : {true, false}) {
+        SCOPED_TRACE(firstUpFirst ? "the first finger lifts first" : "the second finger lifts first");
+        const int leftBefore = left, rightBefore = right;
+        Input::Press(0, onLeft);
+        Step();
+        Input::Press(1, onRight);
+        Step();
+        Input::Release(firstUpFirst ? 0 : 1);
+        Step();
+        EXPECT_EQ(left - leftBefore, firstUpFirst ? 1 : 0);
+        EXPECT_EQ(right - rightBefore, firstUpFirst ? 0 : 1);
+        Input::Release(firstUpFirst ? 1 : 0);
+        Step(2);
+        EXPECT_EQ(left - leftBefore, 1);
+        EXPECT_EQ(right - rightBefore, 1);
+    }
+}
+
+TEST_F(GuiTest, TheTopmostCanvasAnswersFirstAndEqualOrdersKeepTheirOrder) {
+    auto layer = [&](const char* name, int order) {
+        GameObject* root = scene.CreateSuspended(name);
+        root->AddComponent<RectTransform>();
+        auto* c = root->AddComponent<Canvas>();
+        c->sortingOrder = order;
+        root->AddComponent<CanvasScaler>();
+        scene.FinishConstruction(root);
+        RectTransform* r = Rect(root, "Cover", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+        r->gameObject()->AddComponent<Graphic>();
+        c->UpdateLayout({static_cast<float>(Screen::width), static_cast<float>(Screen::height)});
+        return r->gameObject();
+    };
+    GameObject* low = layer("Low", 1);
+    GameObject* high = layer("High", 5);
+    GameObject* alsoHigh = layer("AlsoHigh", 5);
+    const std::vector<GameObject*> hits = EventSystem::RaycastAll({540, 960});
+    ASSERT_EQ(hits.size(), 3u);
+    EXPECT_EQ(hits[0], high);
+    EXPECT_EQ(hits[1], alsoHigh) << "equal orders: the canvas that came first stays first";
+    EXPECT_EQ(hits[2], low);
+    EXPECT_EQ(EventSystem::Raycast({540, 960}), high);
+}
+
 TEST_F(GuiTest, ClicksRunTheListOnlyWhenInteractableAndNotBlocked) {
     RectTransform* r = Rect(canvas->gameObject(), "Play", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100});
     r->gameObject()->AddComponent<Graphic>();

@@ -70,6 +70,10 @@ INSTANTIATE_TEST_SUITE_P(
                    {[] { Input::Press(0, {5, 5}); Input::Move(0, {7, 5}); }, nullptr},
                    {"Began", "Stationary"}},
         ScriptCase{"a cancelled touch", {Press(), Release(true), nullptr}, {"Began", "Canceled", "none"}},
+        ScriptCase{"taps queued faster than frames wait their turn behind those queued earlier",
+                   {[] { Input::Press(0, {1, 1}); Input::Release(0); Input::Press(0, {2, 2}); Input::Release(0); },
+                    Press({3, 3}), nullptr, nullptr, nullptr, nullptr},
+                   {"Began", "Ended", "Began", "Ended", "Began", "Stationary"}},
         ScriptCase{"a release with nothing down does nothing", {Release(), nullptr}, {"none", "none"}}),
     [](const auto& info) {
         std::string n = info.param.name;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "platform/scene/time.h"
 #include "support/recorder.h"
 
@@ -111,6 +113,119 @@ TEST_F(LifecycleTest, ReactivatedDuringItsOwnDisableStaysConsistent) {
     EXPECT_EQ(journal, (Journal{"A.OnDisable", "A.OnEnable"}));
     Step();
     EXPECT_EQ(Without(journal, ".Update"), (Journal{"A.OnDisable", "A.OnEnable", "A.Start", "A2.Start"}));
+}
+
+// Trees whose first child's OnEnable (or OnDisable) switches the next tree on (or off). The
+// nesting goes deeper than any walk before it, while every level still has its second child to
+// reach once the deeper walks return.
+class NestedActivationTest : public LifecycleTest {
+protected:
+    struct Link {
+        GameObject* root;
+        GameObject* first;
+        GameObject* second;
+    };
+    std::vector<Link> Chain(int depth, bool onDisable) {
+        std::vector<Link> links;
+        for (int i = 0; i < depth; ++i) {
+            const std::string n = std::to_string(i);
+            GameObject* root = scene.CreateGameObject("R" + n);
+            root->SetActive(false);
+            links.push_back({root, scene.CreateGameObject("F" + n, root->transform()),
+                             scene.CreateGameObject("S" + n, root->transform())});
+        }
+        for (int i = 0; i < depth; ++i) {
+            GameObject* next = i + 1 < depth ? links[static_cast<size_t>(i) + 1].root : nullptr;
+            Recorder* r = Add(links[static_cast<size_t>(i)].first);
+            if (!next) continue;
+            if (onDisable) r->onDisable = [next](Recorder&) { next->SetActive(false); };
+            else r->onEnable = [next](Recorder&) { next->SetActive(true); };
+            Add(links[static_cast<size_t>(i)].second);
+        }
+        return links;
+    }
+    static Journal Expected(int depth, const char* what) {
+        Journal j;
+        for (int i = 0; i < depth; ++i) j.push_back("F" + std::to_string(i) + "." + what);
+        for (int i = depth - 2; i >= 0; --i) j.push_back("S" + std::to_string(i) + "." + what);
+        return j;
+    }
+};
+
+TEST_F(NestedActivationTest, EveryTreeOfADeeperNestingThanBeforeIsEnabledOnce) {
+    // A shallow nesting first, so that the deep one outgrows the work lists already made.
+    auto shallow = Chain(2, false);
+    shallow[0].root->SetActive(true);
+    journal.clear();
+    constexpr int kDepth = 12;
+    auto links = Chain(kDepth, false);
+    journal.clear();
+    links[0].root->SetActive(true);
+    EXPECT_EQ(Without(journal, ".Awake"), Expected(kDepth, "OnEnable"));
+    for (const Link& l : links) EXPECT_TRUE(l.first->activeInHierarchy() && l.root->activeInHierarchy());
+}
+
+TEST_F(NestedActivationTest, EveryTreeOfADeepNestingIsDisabledOnce) {
+    constexpr int kDepth = 12;
+    auto links = Chain(kDepth, true);
+    for (const Link& l : links) l.root->SetActive(true);
+    journal.clear();
+    links[0].root->SetActive(false);
+    EXPECT_EQ(journal, Expected(kDepth, "OnDisable"));
+    for (const Link& l : links) EXPECT_FALSE(l.second->activeInHierarchy());
+}
+
+template <int N>
+struct Part : Behaviour {};
+struct Shape : Behaviour {};
+struct Round : Shape {};
+struct Square : Shape {};
+
+template <int... N>
+void AddParts(GameObject* g, std::integer_sequence<int, N...>) {
+    (g->AddComponent<Part<N>>(), ...);
+}
+template <int... N>
+bool FindsEachPart(GameObject* g, std::integer_sequence<int, N...>) {
+    return ((g->GetComponent<Part<N>>() && &g->GetComponent<Part<N>>()->type() == &ComponentType::Of<Part<N>>()) &&
+            ...);
+}
+
+TEST(ComponentLookup, ClassesAndTheirBasesAnswerRightAfterManyOtherClassesWereAskedAbout) {
+    // More classes than a type remembers answers for, asked about over and over.
+    Scene scene;
+    GameObject* g = scene.CreateGameObject("G");
+    using Parts = std::make_integer_sequence<int, 24>;
+    AddParts(g, Parts{});
+    auto* round = g->AddComponent<Round>();
+    auto* square = g->AddComponent<Square>();
+    for (int pass = 0; pass < 3; ++pass) {
+        SCOPED_TRACE(pass);
+        EXPECT_TRUE(FindsEachPart(g, Parts{}));
+        EXPECT_EQ(g->GetComponent<Shape>(), round);
+        EXPECT_EQ(g->GetComponent<Square>(), square);
+        EXPECT_EQ(g->GetComponents<Shape>(), (std::vector<Shape*>{round, square}));
+        EXPECT_EQ(g->GetComponents<Behaviour>().size(), 26u);
+        EXPECT_EQ(g->GetComponent<Recorder>(), nullptr);
+    }
+}
+
+TEST(ComponentLookup, WalkingComponentsInPlaceMeetsThemInTheOrderTheyAreListed) {
+    Scene scene;
+    GameObject* root = scene.CreateGameObject("Root");
+    GameObject* a = scene.CreateGameObject("A", root->transform());
+    GameObject* hidden = scene.CreateGameObject("Hidden", a->transform());
+    GameObject* b = scene.CreateGameObject("B", root->transform());
+    for (GameObject* o : {b, hidden, root, a}) o->AddComponent<Round>();
+    a->AddComponent<Square>();
+    hidden->SetActive(false);
+    for (bool includeInactive : {false, true}) {
+        SCOPED_TRACE(includeInactive);
+        std::vector<Shape*> walked;
+        root->ForEachComponentInChildren<Shape>(includeInactive, [&](Shape* s) { walked.push_back(s); });
+        EXPECT_EQ(walked, root->GetComponentsInChildren<Shape>(includeInactive));
+        EXPECT_EQ(walked.size(), includeInactive ? 5u : 4u);
+    }
 }
 
 TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrame) {

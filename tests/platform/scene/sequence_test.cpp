@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "platform/base/log.h"
 #include "platform/scene/time.h"
 #include "support/recorder.h"
@@ -216,6 +218,45 @@ TEST_F(SequenceTest, LambdaCapturesLiveAsLongAsTheSequence) {
     }
     Step();
     EXPECT_EQ(result, 6);
+}
+
+// Sequences of two frame sizes, each adding its own value a few frames running.
+Sequence AddFor(int* total, int value, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        *total += value;
+        co_await WaitNextFrame{};
+    }
+}
+Sequence AddForWithPadding(int* total, int value, int frames) {
+    const std::array<int, 24> padding{};  // a larger frame than AddFor's
+    for (int i = 0; i < frames; ++i) {
+        *total += value + padding[static_cast<size_t>(i) % padding.size()];
+        co_await WaitNextFrame{};
+    }
+}
+
+TEST_F(SequenceTest, SequencesStartedAfterOthersEndedKeepTheirOwnStateAndHandles) {
+    // The ended sequences leave their memory behind for the next ones: each new one must still
+    // see only its own values, and an old handle must not reach the sequence that reuses it.
+    int first = 0;
+    std::vector<SequenceHandle> old;
+    for (int i = 1; i <= 6; ++i) {
+        old.push_back(host->StartCoroutine(AddFor(&first, i, 2)));
+        old.push_back(host->StartCoroutine(AddForWithPadding(&first, 10 * i, 2)));
+    }
+    Step(3);
+    EXPECT_EQ(first, 2 * (21 + 210));
+    for (SequenceHandle h : old) EXPECT_FALSE(scene.sequences().IsRunning(h));
+
+    int second = 0;
+    std::vector<SequenceHandle> fresh;
+    for (int i = 1; i <= 6; ++i) fresh.push_back(host->StartCoroutine(AddForWithPadding(&second, 100 * i, 3)));
+    for (SequenceHandle h : old) host->StopCoroutine(h);  // reaches nothing that runs now
+    for (SequenceHandle h : fresh) EXPECT_TRUE(scene.sequences().IsRunning(h));
+    Step(3);
+    EXPECT_EQ(second, 3 * 2100);
+    EXPECT_EQ(first, 2 * (21 + 210)) << "the ended sequences did nothing more";
+    EXPECT_EQ(scene.sequences().Count(), 0u);
 }
 
 }  // namespace

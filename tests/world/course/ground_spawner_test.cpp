@@ -547,6 +547,11 @@ TEST_F(GroundSpawnerTest, TheNearestActiveKitIsTheOneUnderOrClosestToAPosition) 
     EXPECT_EQ(spawner->NearestActiveKitName({-5, 0, 0}), "Start");
     EXPECT_EQ(spawner->NearestActiveKitName({3, 0, 0}), "A");
     EXPECT_EQ(spawner->NearestActiveKitName({40, 0, 0}), "A");
+    // On the joint both pieces are at distance 0: the one further left counts, wherever it
+    // stands among the spawner's children.
+    EXPECT_EQ(spawner->NearestActiveKitName({2, 0, 0}), "Start");
+    spawner->defaultKit->transform()->SetAsLastSibling();
+    EXPECT_EQ(spawner->NearestActiveKitName({2, 0, 0}), "Start");
     spawner->ClearPlatforms();
     EXPECT_EQ(spawner->NearestActiveKitName({1, 0, 0}), "");
 }

@@ -241,6 +241,52 @@ TEST_F(PlatformDistanceDeleterTest, WithoutACameraNothingIsCleanedUp) {
     EXPECT_TRUE(kept);
 }
 
+int CountNamed(const Scene& scene, const std::string& name) {
+    int n = 0;
+    std::vector<Transform*> stack(scene.roots().begin(), scene.roots().end());
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        n += t->name() == name;
+        for (Transform* c : t->children()) stack.push_back(c);
+    }
+    return n;
+}
+
+TEST_F(KitTest, TheObstaclePoolIsFilledForTheBusiestCourseSoLayingItAgainCopiesNothing) {
+    auto kitWith = [&](const char* name, int spawners) {
+        GameObject* kit = KitTemplate(name, 4.0f);
+        for (int i = 0; i < spawners; ++i) {
+            GameObject* s = assets.CreateGameObject("Spawner", kit->transform());
+            s->transform()->SetLocalPosition({1.0f + static_cast<float>(i), 1.0f, 0.0f});
+            s->AddComponent<ObstacleSpawner>()->obstacle = Obstacles::Snake;
+        }
+        return kit;
+    };
+    GameObject* start = KitTemplate("Start", 2.0f);
+    GroundSpawner* course = Build([&](GroundSpawner& g) {
+        scene->CreateGameObject("Obstacles")->AddComponent<ObstacleManager>()->obstacles = {"Marker"};
+        g.startingPlatform = start;
+        g.preSpawnedKits = 3;
+        g.kits = {Tier(0, 1e9f, {kitWith("One", 1), kitWith("Three", 3)})};
+    });
+    course->Init();
+    // Two prepared copies of each kit; six pieces can be out at once (three laid ahead, the one
+    // run on, those behind): the pool covers the four kits' 3 + 3 + 1 + 1 snakes.
+    EXPECT_EQ(CountNamed(*scene, "Marker"), 8);
+    int placed = 0;
+    for (GameObject* piece : course->ActivePieces())
+        piece->ForEachComponentInChildren<ObstacleSpawner>(false, [&](ObstacleSpawner* s) {
+            placed += s->currentObstacle != nullptr;
+        });
+    EXPECT_GT(placed, 0);
+
+    const size_t objects = scene->objectCount();
+    for (int i = 0; i < 4; ++i) course->Reset();
+    EXPECT_EQ(scene->objectCount(), objects) << "every snake of the new courses came from the pool";
+    EXPECT_EQ(Logged("no template"), 0);
+}
+
 // ---- the harness ------------------------------------------------------------------------------------
 
 class QuietHost : public HarnessHost {

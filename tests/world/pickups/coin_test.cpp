@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "pickups_fixture.h"
+#include "platform/physics/circle_collider2d.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/shape_renderer.h"
 #include "world/coin.h"
@@ -126,6 +127,52 @@ TEST_F(CoinTest, SetMeshRenderersReachesEveryDescendantButNotTheObjectItself) {
     EXPECT_TRUE(childShape->enabled());
     EXPECT_TRUE(deepShape->enabled());
     EXPECT_TRUE(deepParticles->isPlaying());
+}
+
+TEST_F(CoinTest, AReusedCoinShowsAndHidesAllItsArtEveryTimeItComesBack) {
+    BuildRound();
+    // Art two levels deep, and a pickup effect with a system of its own below it.
+    GameObject* coinObject = scene->CreateGameObject("DeepCoin", course->transform());
+    coinObject->SetActive(false);
+    coinObject->transform()->SetPosition({5, 0, 0});
+    coinObject->AddComponent<CircleCollider2D>()->SetIsTrigger(true);
+    auto* coin = coinObject->AddComponent<Coin>();
+    auto shape = [&](const char* name, GameObject* parent) {
+        return scene->CreateGameObject(name, parent->transform())->AddComponent<ShapeRenderer>();
+    };
+    auto particles = [&](const char* name, GameObject* parent) {
+        auto* ps = scene->CreateGameObject(name, parent->transform())->AddComponent<ParticleSystem>();
+        ps->playOnAwake = false;
+        return ps;
+    };
+    ShapeRenderer* art = shape("Art", coinObject);
+    ShapeRenderer* rim = shape("Rim", art->gameObject());
+    ParticleSystem* glint = particles("Glint", coinObject);
+    ParticleSystem* pop = particles("Pop", coinObject);
+    ParticleSystem* bits = particles("Bits", pop->gameObject());
+    coin->PopupPFX = pop;
+
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("showing " + std::to_string(round + 1));
+        coinObject->SetActive(true);
+        EXPECT_TRUE(art->enabled());
+        EXPECT_TRUE(rim->enabled()) << "art below the art is shown too";
+        EXPECT_TRUE(glint->isPlaying());
+        EXPECT_FALSE(pop->isPlaying());
+        EXPECT_FALSE(bits->isPlaying()) << "the pickup effect's own children wait as well";
+        EXPECT_EQ(bits->particleCount(), 0) << "what was left of the last pickup is cleared";
+
+        MoveTo(runner.object, {5, 0});
+        ASSERT_TRUE(coin->collected);
+        EXPECT_FALSE(art->enabled());
+        EXPECT_FALSE(rim->enabled());
+        EXPECT_FALSE(glint->isPlaying());
+        EXPECT_TRUE(pop->isPlaying());
+        EXPECT_TRUE(bits->isPlaying());
+        bits->Emit(3);
+        MoveTo(runner.object, {-10, 0});
+        coinObject->SetActive(false);
+    }
 }
 
 struct EmojiCase {
