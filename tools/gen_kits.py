@@ -5,8 +5,9 @@ ground spawner that draws them (data/content/templates/world/GroundSpawner.json)
 Each kit is written here once, as a short walk along its route (start, jump, wall, vine, ...);
 the JSON follows from it, and every kit is checked against what the runner can do before anything
 is written. The check fails loudly (and writes nothing) when a gap, a step or a climb is out of
-reach, when a kit does not end on its EndPoint, or when a scored platform could be cleaned up
-while its kit is still on the course.
+reach, when a kit does not end on its EndPoint, when a scored platform could be cleaned up while
+its kit is still on the course, or when a hazard on the route leaves no comfortable press window
+or comes into view too late (the body's jumps are replayed against what each hazard reaches).
 
 Run: python3 tools/gen_kits.py          (writes the files)
      python3 tools/gen_kits.py --check  (only checks)
@@ -73,6 +74,637 @@ class KitError(Exception):
     pass
 
 
+# ---- what the hazards reach, and when ---------------------------------------------------------------
+#
+# A hazard on the route must be one a careful player gets past by the timing of a press and a hold.
+# The body's jump is replayed here as the body makes it (the round's jump curve, run speed, release
+# and gravity, fixed step by fixed step), and each hazard as its template makes it (its strike
+# zones, the clip that moves it, its leap curve, its chase). A hazard placed by a kit must leave a
+# press window at least CLEAR_WINDOW wide that stays good over HOLD_TOLERANCE steps of holding, and
+# must be in view for SEE_AHEAD seconds before that window closes.
+
+CONTENT = ROOT / "data/content"
+CLEAR_WINDOW = 0.7       # units of take-off positions (about a tenth of a second at the run speed)
+HOLD_TOLERANCE = 6       # fixed steps of hold (0.12 s) that must all clear from the same window
+HAZARD_MARGIN = 0.08     # the body counts as this much bigger than its box
+TIME_JITTER = 0.05       # a trigger, an animator and the body's steps need not agree to the frame
+VIEW_AHEAD = 7.5         # the run camera shows this much of the course ahead of the body's centre
+SEE_AHEAD = 0.7          # seconds a hazard (or what it is about to do) is in view before the last press
+SETTLE = 0.6             # seconds a body is followed after it has got past a hazard
+LEAP_REACT = 0.3         # seconds between seeing a leaper out of the water and the last good press
+LAND_ROOM = 1.5          # a runner lands on the approach platform this far in, at least, before it presses
+
+
+def content_json(rel):
+    return json.loads((CONTENT / rel).read_text())
+
+
+def curve_at(keys, t):
+    """A content curve (keys [time, value, in, out], tangents 0 when left out) at t."""
+    ks = [list(k) + [0.0] * (4 - len(k)) for k in keys]
+    if not ks:
+        return 0.0
+    if t <= ks[0][0]:
+        return ks[0][1]
+    if t >= ks[-1][0]:
+        return ks[-1][1]
+    for a, b in zip(ks, ks[1:]):
+        if a[0] <= t <= b[0]:
+            d = b[0] - a[0]
+            if d <= 0:
+                return b[1]
+            s = (t - a[0]) / d
+            return ((2 * s ** 3 - 3 * s ** 2 + 1) * a[1] + (s ** 3 - 2 * s ** 2 + s) * d * a[3] +
+                    (-2 * s ** 3 + 3 * s ** 2) * b[1] + (s ** 3 - s ** 2) * d * b[2])
+    return ks[-1][1]
+
+
+def find_component(node, kind):
+    for c in node.get("components", []):
+        if c.get("type") == kind:
+            return c
+    return None
+
+
+def walk_nodes(node, at=(0.0, 0.0), scale=(1.0, 1.0), path=""):
+    """Every object of a template with its origin and scale in the template's own axes."""
+    pos = node.get("position", [0, 0, 0])
+    sc = node.get("scale", [1, 1, 1])
+    here = (at[0] + scale[0] * pos[0], at[1] + scale[1] * pos[1])
+    s = (scale[0] * sc[0], scale[1] * sc[1])
+    yield node, here, s, path
+    for ch in node.get("children", []):
+        yield from walk_nodes(ch, here, s, (path + "/" if path else "") + ch["name"])
+
+
+def clip_of(animator):
+    """The default state's clip of an animator component, and its playback speed."""
+    ctrl = content_json(f"animators/{animator['controller']}.json")
+    state = [s for s in ctrl["states"] if s["name"] == ctrl["defaultState"]][0]
+    return content_json(f"animations/{state['clip']}.json"), float(animator.get("speed", 1.0))
+
+
+def clip_value(clip, path, field, t, component=None):
+    length = clip["length"]
+    if clip.get("loop"):
+        t = t % length
+    for tr in clip["tracks"]:
+        if tr["path"] == path and tr["field"] == field and tr.get("component", "Transform") == (component or "Transform"):
+            return curve_at(tr["keys"], t)
+    return None
+
+
+class Jumper:
+    """The body's scripted jump and its fall, as the body and the roster make them: for a hold of n
+    fixed steps, the offsets (dx, dy) of the body from its take-off point after each step."""
+
+    def __init__(self):
+        round_ = content_json("templates/core/Round.json")
+        vars_ = ctrl = None
+        for node, _, _, _ in walk_nodes(round_):
+            vars_ = vars_ or find_component(node, "PlayerVars")
+            ctrl = ctrl or find_component(node, "PlayerController")
+        if not vars_ or not ctrl:
+            raise KitError("templates/core/Round.json: no PlayerVars and PlayerController to replay the jump with")
+        body = find_component(content_json("templates/core/PlayerBody.json"), "BoxCollider2D")
+        project = content_json("project.json")
+        self.dt = float(project.get("fixedDeltaTime", 0.02))
+        self.run = float(ctrl["runSpeed"])
+        self.curve = vars_["jumpCurve"]["keys"]
+        self.speed = vars_.get("jumpSpeed", {"keys": [[0, 1]]})["keys"]
+        self.jump_time = float(vars_["JumpTime"])
+        self.drop = float(vars_["releaseDropSpeed"])
+        self.gravity = float(project["physics"]["gravity"][1]) * float(vars_["gravityModifier"])
+        self.half = (float(body["size"][0]) / 2, float(body["size"][1]) / 2)
+        # A press counts for at least the minimum input time (and the step after it), at most the curve.
+        self.min_steps = int(math.ceil(float(ctrl["minInputTime"]) / self.dt)) + 1
+        self.max_steps = int(math.ceil(self.jump_time * 0.016666 / self.dt))
+        self.curve_end = self.curve[-1][0]
+        self.holds = list(range(self.min_steps, self.max_steps + 1))
+        self.paths = {n: self._path(n) for n in self.holds}
+
+    def _path(self, steps):
+        x = y = vy = timer = 0.0
+        out = []
+        jumping = True
+        for i in range(1, 400):
+            if jumping:
+                timer += curve_at(self.speed, timer) / 0.016666 * self.dt
+                ny = curve_at(self.curve, self.curve_end * timer / self.jump_time)
+                vy = (ny - y) / self.dt
+                y = ny
+                if timer >= self.jump_time or i >= steps:
+                    jumping = False
+                    vy = min(vy, -self.drop)
+            else:
+                vy += self.gravity * self.dt
+                y += vy * self.dt
+            x += self.run * self.dt
+            out.append((x, y))
+            if y < -14.0:
+                break
+        return out
+
+
+JUMPER = None
+
+
+def jumper():
+    global JUMPER
+    if JUMPER is None:
+        JUMPER = Jumper()
+    return JUMPER
+
+
+# Shapes a hazard kills with: ("box", x0, y0, x1, y1) or ("circle", cx, cy, r), in kit units.
+
+def hits(shape, x0, y0, x1, y1):
+    if shape[0] == "box":
+        _, a0, b0, a1, b1 = shape
+        return x0 < a1 and x1 > a0 and y0 < b1 and y1 > b0
+    _, cx, cy, rad = shape
+    nx, ny = min(max(cx, x0), x1), min(max(cy, y0), y1)
+    return (nx - cx) ** 2 + (ny - cy) ** 2 < rad * rad
+
+
+class Threat:
+    """What kills on the way past a hazard. `t` is seconds since its trigger let it loose (for one
+    placed with its kit, since the body came onto the platform before it)."""
+    timed = False
+
+    def start(self):
+        pass
+
+    def shapes(self, t):
+        return []
+
+    def snapshot(self):
+        return None
+
+    def restore(self, state):
+        pass
+
+    def kills(self, t, centre, half):
+        if self.timed and t < 0:
+            return False  # not let loose yet
+        x0, y0 = centre[0] - half[0] - HAZARD_MARGIN, centre[1] - half[1] - HAZARD_MARGIN
+        x1, y1 = centre[0] + half[0] + HAZARD_MARGIN, centre[1] + half[1] + HAZARD_MARGIN
+        return any(hits(s, x0, y0, x1, y1) for s in self.shapes(t))
+
+    def seen(self, t, body_x):
+        """Whether the player sees what threatens at t (body_x(t): where the body's centre is)."""
+        return any(s_left(s) - body_x(t) < VIEW_AHEAD for s in self.shapes(t))
+
+    def warned(self, t_last, body_x):
+        """Whether the player has seen it coming in time for a press at t_last."""
+        t = t_last - SEE_AHEAD
+        return t >= 0 and self.seen(t, body_x)
+
+
+def s_left(s):
+    return s[1] if s[0] == "box" else s[1] - s[3]
+
+
+def s_top(s):
+    return s[4] if s[0] == "box" else s[2] + s[3]
+
+
+class StrikeZones(Threat):
+    """The trigger boxes on which an animal strikes (a snake's notifiers, a crocodile's)."""
+
+    def __init__(self, template, x, y, component):
+        self.boxes = []
+        for node, (ox, oy), sc, _ in walk_nodes(content_json(f"templates/hazards/{template}.json")):
+            if find_component(node, component):
+                box = find_component(node, "BoxCollider2D")
+                off = box.get("offset", [0, 0])
+                w, h = box["size"][0] * sc[0], box["size"][1] * sc[1]
+                cx, cy = x + ox + off[0] * sc[0], y + oy + off[1] * sc[1]
+                self.boxes.append(("box", cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2))
+        if not self.boxes:
+            raise KitError(f"templates/hazards/{template}.json: no {component} to strike from")
+
+    def shapes(self, t):
+        return self.boxes
+
+
+class DroppingSpider(Threat):
+    """A spider's grab box, moved by its drop clip from the moment it is placed."""
+    timed = True
+
+    def __init__(self, x, y, template="Spider"):
+        t = content_json(f"templates/hazards/{template}.json")
+        self.box = find_component(t, "BoxCollider2D")
+        self.clip, self.speed = clip_of(find_component(t, "Animator"))
+        self.x, self.y = x, y
+
+    def shapes(self, t):
+        off = clip_value(self.clip, "", "offset.y", max(t, 0.0) * self.speed, "BoxCollider2D")
+        if off is None:
+            off = self.box.get("offset", [0, 0])[1]
+        w, h = self.box["size"]
+        cy = self.y + off
+        return [("box", self.x - w / 2, cy - h / 2, self.x + w / 2, cy + h / 2)]
+
+
+class SwoopingEagle(Threat):
+    """An eagle's bird, flown by its swoop clip from the moment it is placed."""
+    timed = True
+
+    def __init__(self, x, y, template="Eagle"):
+        t = content_json(f"templates/hazards/{template}.json")
+        self.x, self.y = x, y
+        for node, at, sc, path in walk_nodes(t):
+            if find_component(node, "Animator") and find_component(node, "CircleCollider2D"):
+                parent = path.rsplit("/", 1)[0] if "/" in path else ""
+                self.at, self.sc = [(a, s) for _, a, s, p in walk_nodes(t) if p == parent][0]
+                self.radius = find_component(node, "CircleCollider2D")["radius"] * max(sc)
+                self.clip, self.speed = clip_of(find_component(node, "Animator"))
+                self.rest = node.get("position", [0, 0, 0])
+                return
+        raise KitError(f"templates/hazards/{template}.json: no animated bird with a collider")
+
+    def centre(self, t):
+        tau = max(t, 0.0) * self.speed
+        bx = clip_value(self.clip, "", "localPosition.x", tau)
+        by = clip_value(self.clip, "", "localPosition.y", tau)
+        bx = self.rest[0] if bx is None else bx
+        by = self.rest[1] if by is None else by
+        return self.x + self.at[0] + self.sc[0] * bx, self.y + self.at[1] + self.sc[1] * by
+
+    def shapes(self, t):
+        cx, cy = self.centre(t)
+        return [("circle", cx, cy, self.radius)]
+
+    def lowest(self):
+        """Seconds after it is let loose until it is lowest, on its first swoop."""
+        times = [i * 0.01 for i in range(int(self.clip["length"] / self.speed / 0.01) + 1)]
+        return min(times, key=lambda t: self.centre(t)[1])
+
+    def seen(self, t, body_x):
+        """The bird, or the bottom of its drawn flight path where it strikes, is in view."""
+        return self.centre(t)[0] - self.radius - body_x(t) < VIEW_AHEAD or self.x - body_x(t) < VIEW_AHEAD
+
+
+class Leaper(Threat):
+    """A fish or crocodile that leaps out of the water on its curve, first `offset` seconds after it is
+    placed, then again every leap and `interval` later; between leaps it rests where it was placed."""
+    timed = True
+
+    def __init__(self, template, x, y, interval, offset, surface):
+        self.surface = surface
+        t = content_json(f"templates/hazards/{template}.json")
+        for node, at, sc, _ in walk_nodes(t):
+            e = find_component(node, "JumpingEnemy")
+            if not e:
+                continue
+            self.keys = e["jumpCurve"]["keys"]
+            self.duration = self.keys[-1][0]
+            rot = (node.get("rotation") or [0, 0, 0])[2]
+            circle, box = find_component(node, "CircleCollider2D"), find_component(node, "BoxCollider2D")
+            if circle:
+                self.extent = ("circle", circle["radius"])
+            else:
+                w, h = box["size"]
+                ox, oy = box.get("offset", [0, 0])
+                if abs(abs(rot) - 90) < 1e-6:  # stood on end
+                    w, h, ox, oy = h, w, -oy if rot > 0 else oy, ox if rot > 0 else -ox
+                self.extent = ("box", w, h, ox, oy)
+        self.x, self.y, self.interval, self.offset = x, y, interval, offset
+        self.cycle = self.duration + 0.02 + interval
+
+    def height(self, t):
+        s = t - self.offset
+        if s < 0:
+            return 0.0
+        s = s % self.cycle
+        return curve_at(self.keys, s) if s <= self.duration else curve_at(self.keys, self.duration)
+
+    def warned(self, t_last, body_x):
+        """Its pool bubbles over it from afar; what tells the moment is a leap seen out of the water
+        LEAP_REACT before the last good press."""
+        s = 0.0
+        while s <= t_last - LEAP_REACT:
+            if max(s_top(sh) for sh in self.shapes(s)) > self.surface and self.x - body_x(s) < VIEW_AHEAD:
+                return True
+            s += 0.02
+        return False
+
+    def shapes(self, t):
+        cy = self.y + self.height(t)
+        if self.extent[0] == "circle":
+            return [("circle", self.x, cy, self.extent[1])]
+        _, w, h, ox, oy = self.extent
+        return [("box", self.x + ox - w / 2, cy + oy - h / 2, self.x + ox + w / 2, cy + oy + h / 2)]
+
+
+class Porcupine(Threat):
+    """A patrolling porcupine (WaypointNav): it walks between its two waypoints, rushes at a body that
+    comes within its radius, and kills one it gets close enough to."""
+    timed = True
+
+    def __init__(self, x, y, one, two):
+        t = content_json("templates/hazards/Porcupine.json")
+        nav = find_component(t, "WaypointNav")
+        self.speed = float(nav.get("moveSpeed", 1.0))
+        self.boost = float(nav.get("frenzyMoveSpeedBoost", 1.5))
+        self.radius = float(nav.get("playerRadius", 5.0))
+        self.home = (x, y)
+        self.targets = [(x + one[0], y + one[1]), (x + two[0], y + two[1])]
+        self.start()
+
+    def start(self):
+        # Let loose by its trigger at home, for its first waypoint.
+        self.at, self.cur, self.last_t = self.home, 0, None
+
+    def snapshot(self):
+        return (self.at, self.cur, self.last_t)
+
+    def restore(self, state):
+        self.at, self.cur, self.last_t = state
+
+    def kills(self, t, centre, half):
+        if t < 0:
+            return False
+        dt = 0.0 if self.last_t is None else t - self.last_t
+        self.last_t = t
+        px, py = self.at
+        dx, dy = centre[0] - px, centre[1] - py
+        d2 = dx * dx + dy * dy
+        if d2 < self.radius * self.radius:
+            # It bites before it moves, as it does each frame.
+            if math.sqrt(d2) < math.sqrt(self.radius * 0.25) + HAZARD_MARGIN:
+                return True
+            tx, ty, boost = centre[0], centre[1], self.boost
+        else:
+            tx, ty = self.targets[self.cur]
+            if (tx - px) ** 2 + (ty - py) ** 2 < 0.01:
+                self.cur = (self.cur + 1) % 2
+                tx, ty = self.targets[self.cur]
+            boost = 1.0
+        d = math.hypot(tx - px, ty - py)
+        if d > 1e-6:
+            step = min(d, self.speed * boost * dt)
+            self.at = (px + (tx - px) / d * step, py + (ty - py) / d * step)
+        return False
+
+    def shapes(self, t):
+        return [("circle", self.at[0], self.at[1], 0.6)]
+
+
+# How far under the surface a leaper's centre rests: clear of the surface and of the pool's floor.
+LEAPER_REST = {"JumpingFish": 1.3, "JumpingCroc": 1.9}
+
+
+def leaper_rest_depth(kind):
+    if kind not in LEAPER_REST:
+        raise KitError(f"{kind} is no leaper")
+    return LEAPER_REST[kind]
+
+
+# When the timed hazards are let loose: seconds from their trigger to the runner's centre over them
+# (and, for leapers, the seconds between leaps and to the first leap).
+# A fish leaps as the runner comes and is diving as it gets there: a late, high jump clears it.
+LEAP_TIMING = {"JumpingFish": (1.0, 1.6, 0.0), "JumpingCroc": (1.25, 1.6, 0.0)}
+LEAP_TIMING_HARD = (0.9, 1.6, 0.0)  # a fish that leaves less room
+LEAPER_FLOOR_ROOM = 1.6   # water under a resting leaper's centre
+SPIDER_CROSS = 2.05
+PORCUPINE_CROSS = 1.6
+
+
+class Faller(Threat):
+    """A falling rock or crystal over the route: it hangs until a body enters its notifier, then
+    falls; a rock for its fall time, a crystal until a short ray down from it meets the ground,
+    after which its collider is off."""
+    timed = True
+
+    def __init__(self, k, template, x, y):
+        t = content_json(f"templates/hazards/{template}.json")
+        self.k, self.x, self.y = k, x, y
+        self.notifier = None
+        for node, (ox, oy), _, _ in walk_nodes(t):
+            if find_component(node, "FallingRockNotifier") or find_component(node, "CrystalNotifier"):
+                box = find_component(node, "BoxCollider2D")
+                w, h = box["size"]
+                cx, cy = x + ox, y + oy
+                self.notifier = (cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2)
+            rock, crystal = find_component(node, "FallingRock"), find_component(node, "FallingCrystal")
+            if rock or crystal:
+                self.speed = float((rock or crystal)["fallSpeed"])
+                self.fall_time = float(rock["fallTime"]) if rock else None
+                circle, box = find_component(node, "CircleCollider2D"), find_component(node, "BoxCollider2D")
+                if circle:
+                    self.extent = ("circle", circle["radius"], 0.0)
+                else:
+                    self.extent = ("box", box["size"][0], box["size"][1], box.get("offset", [0, 0])[1])
+        self.start()
+
+    def start(self):
+        self.since = None
+
+    def snapshot(self):
+        return self.since
+
+    def restore(self, state):
+        self.since = state
+
+    def drop(self, t):
+        if self.since is None:
+            return 0.0
+        s = max(0.0, t - self.since)
+        if self.fall_time is not None:
+            return self.speed * min(s, self.fall_time)
+        # A crystal stops killing once a ray 3 long from its origin meets the ground below it.
+        ground = max((q.top for q in self.k.plats if q.x0 <= self.x <= q.x1 and q.top <= self.y), default=-1e9)
+        d = self.speed * s
+        return None if self.y - d - 3.0 <= ground else d
+
+    def kills(self, t, centre, half):
+        x0, y0, x1, y1 = centre[0] - half[0], centre[1] - half[1], centre[0] + half[0], centre[1] + half[1]
+        if self.since is None:
+            n = self.notifier
+            if x0 < n[2] and x1 > n[0] and y0 < n[3] and y1 > n[1]:
+                self.since = t
+        return super().kills(t, centre, half)
+
+    def shapes(self, t):
+        d = self.drop(t)
+        if d is None:
+            return []
+        cy = self.y - d
+        if self.extent[0] == "circle":
+            return [("circle", self.x, cy, self.extent[1])]
+        _, w, h, oy = self.extent
+        return [("box", self.x - w / 2, cy + oy - h / 2, self.x + w / 2, cy + oy + h / 2)]
+
+
+class HazardCheck:
+    """One hazard on a kit's route: approached on platform `plat`, got past once the body stands
+    beyond `past_x`. `trigger_x` is the left edge of the trigger that lets a timed hazard loose."""
+
+    def __init__(self, name, plat, threat, past_x, trigger_x=None):
+        self.name, self.plat, self.threat, self.past_x, self.trigger_x = name, plat, threat, past_x, trigger_x
+
+
+def approach(k, check, shift):
+    """The body running along the approach platform from its start (or from the trigger, when that
+    is on it): per fixed step, its centre x, whether it is still alive, and the hazard's state."""
+    j = jumper()
+    hx, hy = j.half
+    p = check.plat
+    threat = check.threat
+    threat.start()
+    # Time runs from the trigger (or, with none, from the start of the approach).
+    origin = p.x0 + hx if check.trigger_x is None else check.trigger_x - hx
+    x = p.x0 + hx
+    if p.x0 + hx < origin <= p.x1 + hx:
+        x = origin
+    out = []
+    alive = True
+    while x <= p.x1 + hx:
+        t = (x - origin) / j.run + shift
+        snap = threat.snapshot()
+        if alive and threat.kills(t, (x, p.top + hy), (hx, hy)):
+            alive = False
+        out.append((x, alive, snap, t))
+        x += j.run * j.dt
+    return out
+
+
+def jump_from(k, check, x0, t0, snap, hold):
+    """The body presses at centre x0 (t0 seconds in) and holds for `hold` steps: True when it lands
+    on the route or a ledge and gets past the hazard alive."""
+    j = jumper()
+    hx, hy = j.half
+    p = check.plat
+    threat = check.threat
+    threat.restore(snap)
+    lo, hi = x0 - hx - 1.0, x0 + 8.0
+    solid = [q for q in k.plats if not q.move and q.x1 > lo and q.x0 < hi]
+    floor = min(q.top for q in k.plats) - 2.0
+    prev = p.top
+    dt = j.dt
+    for i, (dx, dy) in enumerate(j.paths[hold]):
+        nx, nfeet = x0 + dx, p.top + dy
+        landed = None
+        for q in solid:
+            if nx + hx <= q.x0 or nx - hx >= q.x1 or nfeet >= q.top - 1e-6:
+                continue
+            if prev >= q.top - 1e-6 and nfeet < prev:
+                landed = q  # came down onto it
+            elif q.layer != "NoJumpCollision":  # one-way ground lets a body through from below
+                return False  # into its side: a wall where no wall should be
+        for w in k.waters:
+            if nx + hx > w.x0 and nx - hx < w.x1 and nfeet < w.top:
+                return False
+        t = t0 + (i + 1) * dt
+        feet = landed.top if landed is not None else nfeet
+        if threat.kills(t, (nx, feet + hy), (hx, hy)):
+            return False
+        if landed is not None:
+            if landed.floor or not (landed.route or landed.layer == "NoJumpCollision"):
+                return False
+            return settle(check, nx, t, landed)
+        if nfeet < floor:
+            return False
+        prev = nfeet
+    return False
+
+
+def settle(check, x, t, plat):
+    """Runs on from where the body landed: past the hazard, and a moment more, without dying."""
+    j = jumper()
+    hx, hy = j.half
+    passed = None
+    while x <= plat.x1 + hx:
+        if x >= check.past_x and passed is None:
+            passed = x
+        if passed is not None and x - passed >= SETTLE * j.run:
+            return True
+        x += j.run * j.dt
+        t += j.dt
+        if check.threat.kills(t, (x, plat.top + hy), (hx, hy)):
+            return False
+    return passed is not None
+
+
+def clear_windows(k, check):
+    """For each hold, whether a press at each step of the approach gets past (for every jittered
+    timing), and whether running on gets past."""
+    j = jumper()
+    shifts = (0.0,) if check.trigger_x is None else (-TIME_JITTER, 0.0, TIME_JITTER)
+    ok, runs, c0s = None, True, None
+    for shift in shifts:
+        steps = approach(k, check, shift)
+        # Running on: alive until past the hazard and a moment after.
+        passed = [x for x, alive, _, _ in steps if x >= check.past_x]
+        runs = runs and bool(passed) and all(a for x, a, _, _ in steps if x <= passed[0] + SETTLE * j.run)
+        # Presses from where a runner that has just landed on the platform can press again.
+        near = [(x, a, s, t) for x, a, s, t in steps
+                if check.past_x - 9.0 <= x <= check.past_x and x >= check.plat.x0 + j.half[0] + LAND_ROOM]
+        if c0s is None:
+            c0s = [x for x, _, _, _ in near]
+            ok = {h: [True] * len(c0s) for h in j.holds}
+        for n, (x, alive, snap, t) in enumerate(near[:len(c0s)]):
+            for h in j.holds:
+                if ok[h][n]:
+                    ok[h][n] = alive and jump_from(k, check, x, t, snap, h)
+    return c0s, ok, runs
+
+
+def best_window(c0s, ok, tolerance=HOLD_TOLERANCE):
+    """The widest run of take-off centres that works for `tolerance` neighbouring holds: (width,
+    first hold, from, to)."""
+    holds = sorted(ok)
+    best = (0.0, None, None, None)
+    for i in range(len(holds) - tolerance + 1):
+        group = holds[i:i + tolerance]
+        start = None
+        for n, c in enumerate(c0s):
+            good = all(ok[h][n] for h in group)
+            if good and start is None:
+                start = n
+            if (not good or n == len(c0s) - 1) and start is not None:
+                end = n if good else n - 1
+                width = c0s[end] - c0s[start]
+                if width > best[0]:
+                    best = (width, group[0], c0s[start], c0s[end])
+                start = None
+    return best
+
+
+# The hazards a kit may only place with the helpers that check them.
+CHECKED_HAZARDS = {"Snake", "SnappingCroc", "JumpingFish", "JumpingCroc", "Spider", "Eagle", "Porcupine",
+                   "FallingRock", "FallingCrystal"}
+
+
+def check_hazards(k):
+    j = jumper()
+    where = f"kit {k.name}"
+    checked = {c.name for c in k.hazard_checks}
+    for kind, _, _, _, name in k.spawners:
+        if kind in CHECKED_HAZARDS and name not in checked:
+            raise KitError(f"{where}: {name} is placed without a check that it can be cleared")
+    for check in k.hazard_checks:
+        c0s, ok, runs = clear_windows(k, check)
+        if runs:
+            k.clearances.append((check.name, float("inf"), None, None, None))
+            continue  # running on gets past
+        width, hold, a, b = best_window(c0s, ok)
+        if width + 1e-9 < CLEAR_WINDOW:
+            raise KitError(f"{where}: {check.name} cannot be cleared comfortably: the widest press window is "
+                           f"{width:.2f} (needs {CLEAR_WINDOW} over {HOLD_TOLERANCE} steps of hold)")
+        # What threatens must be in view a moment before the window closes.
+        if check.trigger_x is not None:
+            origin = check.trigger_x - j.half[0]
+            t_last = (b - origin) / j.run
+            check.threat.start()
+            if not check.threat.warned(t_last, lambda t: origin + t * j.run):
+                raise KitError(f"{where}: {check.name} comes into view too late: it must be seen "
+                               f"{SEE_AHEAD} s before the last good press at {b:.2f}")
+        k.clearances.append((check.name, width, hold, a, b))
+
+
 # ---- a kit's route ------------------------------------------------------------------------------
 
 class Plat:
@@ -106,6 +738,7 @@ class Vine:
 class Water:
     def __init__(self, x0, x1, top, floor):
         self.x0, self.x1, self.top, self.floor = float(x0), float(x1), float(top), float(floor)
+        self.lurker = None  # the x of a leaper under it: its surface bubbles there
 
 
 class Kit:
@@ -122,6 +755,8 @@ class Kit:
         self.curves = []       # (name, x, y, control points, handles)
         self.links = []        # how the route goes from platform i to i + 1
         self.decor = True
+        self.hazard_checks = []  # what each hazard on the route must leave open (HazardCheck)
+        self.clearances = []     # what the checks found: (name, window, hold, from, to)
 
     # the platform the walk stands on
     @property
@@ -151,25 +786,145 @@ class Kit:
         self.vines.append(Vine(x, c.top + reach[0], c.top + reach[1]))
         return self._add(Plat(c.x1 + gap, c.x1 + gap + length, c.top + rise, **kw), "vine")
 
-    def pool(self, gap, length, rise=0.0, fish=None, **kw):
-        """A gap filled with water a unit below the lower bank, over a floor."""
+    def pool(self, gap, length, rise=0.0, fish=None, leap=None, **kw):
+        """A gap filled with water a unit below the lower bank, over a floor. A leaping fish (or
+        crocodile) waits under its middle, let loose by a trigger so that it leaps in view as the
+        runner comes and dives before the runner is over it: `leap` is (seconds from the trigger
+        to the runner over it, seconds between leaps, seconds to its first leap)."""
         c = self.cur
         x0, x1 = c.x1, c.x1 + gap
         top = min(c.top, c.top + rise) - 1.0
-        self.waters.append(Water(x0, x1, top, top - 2.5))
+        rest = leaper_rest_depth(fish) if fish else 0.0
+        self.waters.append(Water(x0, x1, top, top - max(2.5, rest + LEAPER_FLOOR_ROOM)))
+        self._add(Plat(x1, x1 + length, c.top + rise, **kw), "jump")
         if fish:
-            self.spawn(fish, (x0 + x1) / 2, top - 1.2, jumpInterval=1.6, initialJumpTimeOffset=0.4)
-        return self._add(Plat(x1, x1 + length, c.top + rise, **kw), "jump")
+            cross, interval, first = leap or LEAP_TIMING[fish]
+            fx, fy = (x0 + x1) / 2, top - rest
+            self.waters[-1].lurker = fx
+            name = self._name(fish)
+            trigger_x = self.trigger_before(fx, cross, [name])
+            self.spawn(fish, fx, fy, name=name, spawnFromTrigger=True, jumpInterval=interval,
+                       initialJumpTimeOffset=first)
+            self.hazard_checks.append(HazardCheck(name, c, Leaper(fish, fx, fy, interval, first, top),
+                                                  past_x=x1 + jumper().half[0] + 0.1, trigger_x=trigger_x))
+        return self
 
-    def trench(self, gap, length, enemy, depth=3.0, f=0.5, **fields):
-        """A gap over a sunken floor where a ground enemy waits: the runner jumps from bank to
-        bank, high above its strike zone; whoever falls short meets it."""
+    def snake_pit(self, gap, length, depth=1.4):
+        """A shallow pit where a snake waits with its head over the banks: the runner clears its
+        strike with a jump taken early enough and held long enough; whoever jumps late or short
+        meets it."""
         c = self.cur
-        floor = Plat(c.x1, c.x1 + gap, c.top - depth, route=False)
+        x0, x1 = c.x1, c.x1 + gap
+        floor = Plat(x0, x1, c.top - depth, route=False)
         floor.floor = True
         self.plats.append(floor)
-        self.spawn(enemy, c.x1 + f * gap, floor.top, **fields)
-        return self._add(Plat(c.x1 + gap, c.x1 + gap + length, c.top), "jump")
+        boxes = StrikeZones("Snake", 0.0, 0.0, "JungleSnakeNotifier").boxes
+        left, right = min(b[1] for b in boxes), max(b[3] for b in boxes)
+        if right - left > gap:
+            raise KitError(f"kit {self.name}: a snake's strike ({right - left:.2f} wide) does not fit its pit ({gap})")
+        sx = x0 + (gap - (right - left)) / 2 - left  # both strike zones inside the pit
+        name = self._name("Snake")
+        self.spawn("Snake", sx, floor.top, name=name)
+        self._add(Plat(x1, x1 + length, c.top), "jump")
+        zones = StrikeZones("Snake", sx, floor.top, "JungleSnakeNotifier")
+        past = max(x1, max(b[3] for b in zones.boxes)) + jumper().half[0] + 0.1
+        self.hazard_checks.append(HazardCheck(name, c, zones, past_x=past))
+        return self
+
+    def croc_river(self, gap, length):
+        """A river with a snapping crocodile lying in it, its jaws towards the runner: open, they bite
+        whatever passes low over the near side; the runner jumps early and high enough."""
+        c = self.cur
+        x0, x1 = c.x1, c.x1 + gap
+        top = c.top - 1.0
+        self.waters.append(Water(x0, x1, top, top - 2.5))
+        boxes = StrikeZones("SnappingCroc", 0.0, 0.0, "JungleCrocSnappingNotifier").boxes
+        cx = x0 + 0.2 - min(b[1] for b in boxes)  # its bite starts just past the bank
+        name = self._name("SnappingCroc")
+        self.spawn("SnappingCroc", cx, top, name=name)
+        self._add(Plat(x1, x1 + length, c.top), "jump")
+        zones = StrikeZones("SnappingCroc", cx, top, "JungleCrocSnappingNotifier")
+        if max(b[3] for b in zones.boxes) > x1:
+            raise KitError(f"kit {self.name}: {name}'s bite reaches past its river")
+        self.hazard_checks.append(HazardCheck(name, c, zones, past_x=x1 + jumper().half[0] + 0.1))
+        return self
+
+    def spider(self, f, cross=None):
+        """A spider over the current platform, let loose by a trigger `cross` seconds before the
+        runner reaches it: it hangs in view, drops, and sits on the ground as the runner comes; the
+        runner jumps it (or is grabbed), and it climbs again behind."""
+        c = self.cur
+        x = c.x0 + f * c.width
+        name = self._name("Spider")
+        trigger_x = self.trigger_before(x, cross or SPIDER_CROSS, [name])
+        self.spawn("Spider", x, c.top, name=name, spawnFromTrigger=True)
+        threat = DroppingSpider(x, c.top)
+        past = x + threat.box["size"][0] / 2 + jumper().half[0] + 0.1
+        self.hazard_checks.append(HazardCheck(name, c, threat, past_x=past, trigger_x=trigger_x))
+        return self
+
+    def eagle(self, f, cross=None):
+        """An eagle let loose by a trigger: it screeches, comes down from the upper right along its
+        drawn flight path and skims the current platform at `f` just as the runner gets there
+        (`cross` seconds after the trigger; by default when it is lowest); the runner hops it."""
+        c = self.cur
+        x = c.x0 + f * c.width
+        name = self._name("Eagle")
+        threat = SwoopingEagle(x, c.top)
+        trigger_x = self.trigger_before(x, cross or threat.lowest(), [name])
+        self.spawn("Eagle", x, c.top, name=name, spawnFromTrigger=True)
+        self.hazard_checks.append(HazardCheck(name, c, threat, past_x=x + 1.5, trigger_x=trigger_x))
+        return self
+
+    def porcupine(self, f, patrol=1.2, cross=None):
+        """A porcupine walking to and fro on the current platform (`patrol` either side of f), put
+        there by a trigger out of view so that it is where it was meant to be when the runner comes:
+        it rushes at a runner that comes near, and the runner jumps it with room to spare. (Placed
+        with its kit it would be anywhere on its walk, and no one press clears the whole walk.)"""
+        c = self.cur
+        x = c.x0 + f * c.width
+        if x - patrol < c.x0 + 1.5 or x + patrol > c.x1 - 1.5:
+            raise KitError(f"kit {self.name}: a porcupine's patrol must stay on its platform")
+        name = self._name("Porcupine")
+        trigger_x = self.trigger_before(x, cross or PORCUPINE_CROSS, [name])
+        self.spawn("Porcupine", x, c.top, name=name, spawnFromTrigger=True,
+                   waypointOne=(-patrol, 0.0), waypointTwo=(patrol, 0.0))
+        threat = Porcupine(x, c.top, (-patrol, 0.0), (patrol, 0.0))
+        self.hazard_checks.append(HazardCheck(name, c, threat, past_x=x + patrol + 2.5, trigger_x=trigger_x))
+        return self
+
+    def faller(self, kind, f, height):
+        """A falling rock or crystal `height` above the current platform at f: it falls when the
+        runner comes under its notifier."""
+        c = self.cur
+        x, y = c.x0 + f * c.width, c.top + height
+        name = self._name(kind)
+        self.spawn(kind, x, y, name=name)
+        self.hazard_checks.append(HazardCheck(name, c, Faller(self, kind, x, y), past_x=x + 1.5))
+        return self
+
+    def _name(self, kind):
+        return f"Spawn{len(self.spawners)}_{kind}"
+
+    def trigger_before(self, x, cross, names):
+        """A trigger that lets `names` loose `cross` seconds before a runner's centre is at x (the
+        runner's box meets its left edge then), spanning every height the route is run or jumped at."""
+        j = jumper()
+        x_t = x - cross * j.run + j.half[0]
+        if x_t < 0.0:
+            raise KitError(f"kit {self.name}: the trigger for {', '.join(names)} would stand before the kit "
+                           f"({x_t:.2f})")
+        route = [p for p in self.plats if p.route]
+        # From the trigger on, the runner must keep the run speed: nothing that holds it up.
+        first = max(i for i, p in enumerate(route) if p.x0 <= x_t or i == 0)
+        for i in range(first, len(route)):
+            if route[i].move or (i > first and self.links[i - 1] not in ("jump", "drop")):
+                raise KitError(f"kit {self.name}: between the trigger for {', '.join(names)} and it, the runner "
+                               f"is held up ({'a moving platform' if route[i].move else self.links[i - 1]})")
+        low = min(p.top for p in route) - 1.0
+        high = max(p.top for p in route) + HOLD_RISE + 3.0
+        self.triggers.append((x_t, x_t + 1.0, low, high, list(names)))
+        return x_t
 
     def mover(self, gap, length, rise=0.0, dx=0.0, dy=0.0, period=3.0, **kw):
         c = self.cur
@@ -320,20 +1075,6 @@ def check_kit(k, first_top=-SEAM_STEP):
             if 3 * p.width <= needed:
                 raise KitError(f"{where}: scored platform {p.name} ({p.width} wide) would be cleaned up "
                                f"while its kit is on the course (needs 3 x width > {needed:.1f})")
-    # Ground enemies strike whatever enters the zone around them (a snake 2.9 to either side, a
-    # snapping crocodile from 4 to 1.8 before it, each 2 high; a porcupine comes for anything
-    # within reach), so they wait on trench floors the route jumps over, well below its banks.
-    depth_needed = {"Snake": 2.5, "SnappingCroc": 2.5, "Porcupine": 3.5}
-    for kind, x, y, _, name in k.spawners:
-        if kind not in depth_needed:
-            continue
-        floors = [p for p in k.plats if p.floor and p.x0 <= x <= p.x1 and abs(p.top - y) < 1e-6]
-        if not floors:
-            raise KitError(f"{where}: {name} must wait on a trench floor")
-        f = floors[0]
-        banks = [p for p in route if abs(p.x1 - f.x0) < 1e-6 or abs(p.x0 - f.x1) < 1e-6]
-        if len(banks) != 2 or min(b.top for b in banks) - f.top < depth_needed[kind]:
-            raise KitError(f"{where}: {name}'s trench must sink {depth_needed[kind]} below both banks")
     # A rolling rock comes to rest behind the runner that let it loose.
     for name, x, y, pts, _ in k.curves:
         rest = x + pts[-1][0]
@@ -517,6 +1258,10 @@ def water_nodes(wt, i):
         kids.append({"name": env, "children": [
             shape("Water", "Rectangle", (w, depth), pal["water"], order=3, grad=pal["waterTop"]),
             shape("Surface", "RoundedRectangle", (w, 0.16), pal["waterTop"], pos=(0, depth / 2 - 0.08), order=3, corner=0.08)]})
+    if wt.lurker is not None:
+        # Bubbles where something waits under the surface: seen long before it leaps.
+        kids.append({"name": "Bubbles", "position": [r(wt.lurker - (wt.x0 + wt.x1) / 2), r(depth / 2), 0.1],
+                     "components": [bubbles()]})
     pool = {"name": name, "layer": "Water", "position": [r((wt.x0 + wt.x1) / 2), r(wt.top - depth / 2), 0],
             "components": [{"type": "BoxCollider2D", "size": [r(w), r(depth)], "isTrigger": True},
                            {"type": "PlatformSwitcher", "meshes": [f"#{name}/{env}" for env in ENVS]}],
@@ -527,6 +1272,16 @@ def water_nodes(wt, i):
              "children": [{"name": env, "children": [shape("Bed", "Rectangle", (w, 4.0), PALETTE[env]["floor"], order=-2)]}
                           for env in ENVS]}
     return [pool, floor]
+
+
+def bubbles():
+    return {"type": "ParticleSystem", "looping": True, "playOnAwake": True, "simulationSpace": "World",
+            "rateOverTime": 7, "startLifetime": {"min": 0.5, "max": 0.9}, "startSpeed": {"min": 0.15, "max": 0.45},
+            "startSize": {"min": 0.1, "max": 0.22}, "startColor": {"min": "#D8F4FF", "max": "#FFFFFF"},
+            "gravityModifier": -0.02, "shapeType": "Box", "boxSize": [1.0, 0.05], "endSizeMultiplier": 1.6,
+            "look": "Circle", "sortingOrder": 4, "colorOverLifetimeEnabled": True,
+            "colorOverLifetime": {"alphaKeys": [{"time": 0, "alpha": 0.9}, {"time": 0.7, "alpha": 0.6},
+                                                {"time": 1, "alpha": 0}]}}
 
 
 def spawner_node(kind, x, y, fields, name):
@@ -612,7 +1367,7 @@ def tier0():
     k.jump(2.0, 4).arc(4, 1.2).jump(2.0, 4).arc(4, 1.2).jump(2.0, 6).arc(4, 1.2).coins(2)
     ks.append(k)
     k = Kit("Kit_T0_Snake", 0, 6)
-    k.jump(2.0, 6, 0.25).trench(4.0, 6, "Snake").coins(2).jump(2.0, 6, -0.5).coins(3)
+    k.jump(2.0, 6, 0.25).snake_pit(4.2, 6).coins(2).jump(2.0, 6, -0.5).coins(3)
     ks.append(k)
     k = Kit("Kit_T0_Pond", 0, 6)
     k.pool(2.5, 5).coins(2).jump(2.0, 9, 0.25).scored(50).pickup(0.5)
@@ -627,20 +1382,19 @@ def tier1():
     """Wider gaps, climbs up to two units, the first enemies."""
     ks = []
     k = Kit("Kit_T1_Gaps", 1, 4)
-    k.jump(3.5, 4).arc(5).jump(3.0, 4, 1.0).jump(4.0, 5, -1.0).arc(5).coins(2)
+    k.jump(3.5, 4).arc(5).jump(3.0, 4, 1.0).jump(4.0, 8, -1.0).arc(5).coins(2, 0.15, 0.3).porcupine(0.62, patrol=0.8)
     ks.append(k)
     k = Kit("Kit_T1_Climb", 1, 5)
-    k.wall(1.8, 5).coins(2).jump(3.0, 4, -0.5).drop(1.0, 6).pickup(0.5)
+    k.wall(1.8, 5).coins(2).jump(3.0, 4, -0.5).drop(1.0, 9).pickup(0.15).porcupine(0.62, patrol=0.9)
     ks.append(k)
     k = Kit("Kit_T1_SnakePit", 1, 5)
-    # (The porcupine's chase outruns the runner, so it waits out of the course for now.)
-    k.jump(2.5, 6).trench(4.5, 6, "Snake", depth=3.0).pool(3.0, 5, 0.5, fish="JumpingFish").coins(3)
+    k.jump(2.5, 7).snake_pit(4.4, 8).pool(3.0, 5, 0.5, fish="JumpingFish").coins(3)
     ks.append(k)
-    k = Kit("Kit_T1_FishPond", 1, 5)
-    k.pool(3.5, 5, fish="JumpingFish").coins(2).pool(3.0, 6, 0.5, fish="JumpingFish").coins(2)
+    k = Kit("Kit_T1_FishPond", 1, 8)
+    k.pool(3.5, 6, fish="JumpingFish").coins(2).pool(3.0, 6, 0.5, fish="JumpingFish").coins(2)
     ks.append(k)
     k = Kit("Kit_T1_Spider", 1, 6)
-    k.jump(2.5, 9).enemy("Spider", 0.6).coins(2, 0.1, 0.3).jump(3.0, 5, -0.5).pickup(0.5)
+    k.jump(2.5, 15).coins(2, 0.1, 0.3).spider(0.6).jump(3.0, 5, -0.5).pickup(0.5)
     ks.append(k)
     k = Kit("Kit_T1_Ledges", 1, 5)
     k.jump(3.0, 9).ledge(2.5, 4, 3.2, coins=3).jump(3.5, 5, -0.5).ledge(0.5, 3.5, 3.0, coins=2).arc(4, 2.0)
@@ -649,7 +1403,7 @@ def tier1():
     k.jump(3.5, 3, 0.5).jump(3.5, 3, 0.5).jump(4.0, 4, -1.0).arc(5).coins(2)
     ks.append(k)
     k = Kit("Kit_T1_Plateau", 1, 5)
-    k.wall(2.0, 4).jump(3.0, 5, -1.0).trench(4.0, 10, "Snake").coins(2, 0.7, 0.9).scored(60)
+    k.wall(2.0, 4).jump(3.0, 5, -1.0).snake_pit(4.2, 10).coins(2, 0.7, 0.9).scored(60)
     ks.append(k)
     return ks
 
@@ -666,23 +1420,21 @@ def tier2():
     k = Kit("Kit_T2_HighWall", 2, 5)
     k.wall(2.6, 5).coins(2).jump(4.0, 4, -1.0).jump(3.5, 5, -0.5).pickup(0.5)
     ks.append(k)
-    k = Kit("Kit_T2_CrocRiver", 2, 5)
-    k.pool(4.0, 4, fish="JumpingCroc").pool(4.0, 5, 0.5, fish="JumpingFish").coins(2)
+    k = Kit("Kit_T2_CrocRiver", 2, 8)
+    k.pool(4.0, 6, fish="JumpingCroc").pool(4.0, 5, 0.5, fish="JumpingFish", leap=LEAP_TIMING_HARD).coins(2)
     ks.append(k)
     k = Kit("Kit_T2_Eagle", 2, 6)
-    k.jump(3.0, 12).enemy("Eagle", 0.2).coins(4).jump(3.5, 4, 1.0)
+    k.jump(3.0, 17).coins(4, 0.05, 0.35).eagle(0.6).jump(3.5, 4, 1.0)
     ks.append(k)
     k = Kit("Kit_T2_RockFall", 2, 5)
-    k.jump(3.5, 8)
-    k.spawn("FallingRock", k.at(0.55)[0], k.cur.top + 3.5)
-    k.jump(4.0, 5, -0.5)
-    k.spawn("FallingCrystal", k.at(0.6)[0], k.cur.top + 4.0).coins(2, 0.1, 0.3)
+    k.jump(3.5, 8).faller("FallingRock", 0.55, 3.5)
+    k.jump(4.0, 5, -0.5).faller("FallingCrystal", 0.6, 4.0).coins(2, 0.1, 0.3)
     ks.append(k)
     k = Kit("Kit_T2_TwinVines", 2, 5)
     k.vine(7.0, 3).vine(7.0, 5, -0.5).coins(3)
     ks.append(k)
     k = Kit("Kit_T2_HangingSnake", 2, 5)
-    k.jump(3.5, 10).enemy("HangingSnake", 0.5).drop(1.5, 4).trench(4.5, 9, "SnappingCroc", f=0.7).scored(70)
+    k.jump(3.5, 10).enemy("HangingSnake", 0.5).drop(1.5, 5).croc_river(4.5, 9).scored(70)
     ks.append(k)
     return ks
 
@@ -704,8 +1456,8 @@ def tier3():
     k.vine(7.5, 3).vine(7.5, 3).jump(4.0, 4, -0.5).arc(5)
     ks.append(k)
     k = Kit("Kit_T3_Gauntlet", 3, 5)
-    k.jump(4.0, 5).trench(4.5, 4, "Snake").pool(4.5, 3, fish="JumpingCroc").jump(4.5, 5, 0.25) \
-        .trench(4.5, 6, "SnappingCroc", f=0.7)
+    k.jump(4.0, 5).snake_pit(4.4, 9).pool(4.0, 5, fish="JumpingCroc").jump(4.5, 5, 0.25) \
+        .croc_river(4.5, 6)
     ks.append(k)
     k = Kit("Kit_T3_Floes", 3, 4)
     k.mover(3.0, 3.0, dx=1.0, period=2.6).mover(3.5, 3.0, dx=-1.0, period=2.2).jump(3.0, 4, 0.0).coins(2)
@@ -763,8 +1515,8 @@ def transitions():
     exit_ = Kit("Kit_Floes_Out", 3, 7)
     exit_.coins(2)
     kits = []
-    k = Kit("Kit_Floes_A", 3, 4)
-    k.pool(3.0, 3, fish="JumpingFish").mover(3.0, 3, dx=1.5, period=2.8).jump(3.0, 4).coins(2)
+    k = Kit("Kit_Floes_A", 3, 5)
+    k.pool(3.0, 3, fish="JumpingFish", leap=LEAP_TIMING_HARD).mover(3.0, 3, dx=1.5, period=2.8).jump(3.0, 4).coins(2)
     kits.append(k)
     k = Kit("Kit_Floes_B", 3, 4)
     k.mover(3.0, 3, dy=1.5, period=2.4).mover(3.0, 3, dx=1.5, period=3.0).jump(3.0, 5, -0.5).coins(3)
@@ -908,6 +1660,7 @@ def main():
             names.add(k.name)
             name_plats(k)
             check_kit(k)
+            check_hazards(k)
         for i, p in enumerate(start.plats):
             p.name = f"P{i}"
         check_kit_start(start)
@@ -930,6 +1683,11 @@ def main():
     for tier, chance, distance, entry, exit_, kits in trans:
         print(f"transition on tier {tier} ({chance}%, {distance:.0f}): {entry.name} / "
               + ", ".join(k.name for k in kits) + f" / {exit_.name}")
+    for k in every:
+        for name, width, hold, a, b in k.clearances:
+            how = "running on" if hold is None else (f"a press at {a:.2f}..{b:.2f} held {hold}..{hold + HOLD_TOLERANCE - 1} "
+                                                      f"steps (its widest window)")
+            print(f"  {k.name} {name}: cleared by {how}")
     print(f"wrote {len(every) + 1} pieces to {KITS_DIR.relative_to(ROOT)} and {SPAWNER_OUT.relative_to(ROOT)}")
     return 0
 

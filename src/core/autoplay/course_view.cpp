@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/player_object.h"
+#include "hazards/waypoint_nav.h"
 #include "platform/physics/collider2d.h"
 #include "platform/physics/physics2d.h"
 #include "platform/anim/animator.h"
@@ -28,6 +29,8 @@ bool IsStrikeZone(const Collider2D* c) {
     }();
     const GameObject* g = c ? c->gameObject() : nullptr;
     if (!g || !c->isTrigger()) return false;
+    // An animal that rushes at what comes near shows its body as a trigger (its reach is watched).
+    if (g->GetComponent<WaypointNav>()) return true;
     for (const ComponentType* t : sensors)
         if (g->GetComponent(*t)) return true;
     return false;
@@ -35,6 +38,8 @@ bool IsStrikeZone(const Collider2D* c) {
 
 // The room the body keeps from death zones and animals.
 constexpr float kDeathClearance = 0.05f;
+// ... and from the circle in which an animal rushes at it.
+constexpr float kReachClearance = 0.15f;
 // The body's ground probe reaches this far below its box.
 constexpr float kProbeReach = 0.25f;
 // Steps of the scans along the ground.
@@ -213,6 +218,7 @@ Overlaps CourseView::Overlapping(Vector2 centre, Vector2 size, float time) const
                 o.death = true;
         }
     }
+    if (animals_ && HazardWatch::WithinReach(*animals_, centre, time)) o.death = true;
     for (const Shape& s : shapes_) {
         switch (s.surface) {
             case Surface::Death:
@@ -282,6 +288,17 @@ RunLimit CourseView::LimitAhead(Vector2 centre, Vector2 size, float maxDistance)
                 const float x = centre.x + std::max(0.0f, t * reach - 0.02f);
                 if (x < limit.x) limit = {x, RunLimit::Kind::Hazard};
             }
+        }
+    }
+    // The circle in which an animal rushes at the body.
+    if (animals_) {
+        for (const HazardWatch::Mover& m : *animals_) {
+            if (m.reach <= 0.0f) continue;
+            const Vector2 o = m.centre + m.origin;
+            const float dy = centre.y - o.y, r = m.reach + kReachClearance;
+            if (std::fabs(dy) >= r || o.x < centre.x) continue;
+            const float x = std::max(centre.x, o.x - std::sqrt(r * r - dy * dy) - 0.02f);
+            if (x < limit.x) limit = {x, RunLimit::Kind::Hazard};
         }
     }
     // The end of the ground: the body keeps standing until its box has passed it.
@@ -354,6 +371,7 @@ bool Solve3(const double m[3][3], const double b[3], double x[3]) {
 bool IsAnimal(const Collider2D* c) {
     if (const Rigidbody2D* rb = c->attachedRigidbody(); rb && rb->bodyType() != RigidbodyType2D::Static) return true;
     const GameObject* g = c->gameObject();
+    if (g->GetComponent<WaypointNav>()) return true;
     if (g->GetComponent<Animator>()) return true;
     const Transform* parent = g->transform()->parent();
     return parent && parent->gameObject()->GetComponent<Animator>();
@@ -384,6 +402,16 @@ void Fit(const std::vector<std::pair<double, Vector2>>& seen, Vector2& v, Vector
     a = {static_cast<float>(2.0 * cx[2] / (span * span)), static_cast<float>(2.0 * cy[2] / (span * span))};
 }
 }  // namespace
+
+bool HazardWatch::WithinReach(const std::vector<Mover>& animals, Vector2 centre, float time) {
+    for (const Mover& m : animals) {
+        if (m.reach <= 0.0f) continue;
+        const float r = m.reach + kReachClearance;
+        const Vector2 o = m.CentreAt(time) + m.origin;
+        if ((o - centre).sqrMagnitude() < r * r) return true;
+    }
+    return false;
+}
 
 Vector2 HazardWatch::Mover::CentreAt(float time) const {
     const float t = std::clamp(time, 0.0f, kHorizon);
@@ -439,7 +467,15 @@ void HazardWatch::Observe(Rect view, double time, double stepTime, bool stepped)
             if (t.perFrame) points.emplace_back(s.time, s.centre);
             else if (s.stepped) points.emplace_back(s.stepTime, s.centre);
         const Bounds b = t.collider->bounds();
-        Mover m{t.collider.get(), {b.center.x, b.center.y}, {b.extents.x, b.extents.y}, {}, {}};
+        Mover m;
+        m.collider = t.collider.get();
+        m.centre = {b.center.x, b.center.y};
+        m.extents = {b.extents.x, b.extents.y};
+        if (const WaypointNav* nav = t.collider->gameObject()->GetComponent<WaypointNav>()) {
+            const Vector3 o = nav->transform()->position();
+            m.reach = nav->playerRadius;
+            m.origin = Vector2{o.x, o.y} - m.centre;
+        }
         // Come to rest: still over its last few looks, whatever the fit through the stop says.
         const size_t n = points.size();
         const bool resting = n >= 3 && (points[n - 1].second - points[n - 3].second).magnitude() < 1e-4f;

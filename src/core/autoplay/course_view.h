@@ -23,6 +23,10 @@ public:
         const Collider2D* collider = nullptr;
         Vector2 centre, extents;  // its box now
         Vector2 velocity, acceleration;
+        // An animal that rushes at a body coming within `reach` of its origin (its box's centre
+        // plus `origin`): a player keeps out of that circle.
+        float reach = 0.0f;
+        Vector2 origin;
         // Where its box's centre will be `time` seconds from now, if it keeps moving so.
         Vector2 CentreAt(float time) const;
     };
@@ -34,6 +38,8 @@ public:
     const std::vector<Mover>& movers() const { return movers_; }
     // Every animal in view (anything deadly that has a body or is animated), moving or not.
     const std::vector<Mover>& animals() const { return animals_; }
+    // Whether a body centred at `centre` is within an animal's reach `time` seconds from now.
+    static bool WithinReach(const std::vector<Mover>& animals, Vector2 centre, float time);
 
 private:
     struct Sample {

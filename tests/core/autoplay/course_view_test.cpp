@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/autoplay/course_view.h"
+#include "hazards/waypoint_nav.h"
 #include "platform/physics/physics_fixture.h"
 
 namespace tw::test {
@@ -139,6 +140,33 @@ TEST_F(AutoplayWatchTest, SomethingSlowingDownComesToRestAndAStillOneIsNoMover) 
     }
     EXPECT_TRUE(watch.movers().empty());
     EXPECT_TRUE(watch.animals().empty());
+}
+
+// A porcupine shows only its body (a trigger that kills nothing); what a player keeps away from is
+// the circle in which it rushes at them, measured from where it stands.
+TEST_F(AutoplayWatchTest, AnAnimalThatRushesIsKeptAtTheLengthOfItsReach) {
+    Wall("Ground", {5.0f, -1.0f}, {30.0f, 2.0f});
+    // It stands on the ground; its body sits above its feet.
+    BoxCollider2D* body = Trigger("Porcupine", {8.0f, 0.0f}, {1.0f, 0.9f}, "Ignore Raycast");
+    body->SetOffset({0.0f, 0.45f});
+    body->gameObject()->AddComponent<WaypointNav>()->playerRadius = 2.0f;
+    HazardWatch watch;
+    for (int i = 0; i < 4; ++i) watch.Observe(kView, i * 0.02, i * 0.02, true);
+    ASSERT_EQ(watch.animals().size(), 1u) << "standing still, it is still an animal";
+    EXPECT_TRUE(watch.movers().empty());
+    EXPECT_FLOAT_EQ(watch.animals()[0].reach, 2.0f);
+
+    const CourseView course(kView, &watch);
+    const Vector2 standing{2.0f, 0.465f};
+    const RunLimit limit = course.LimitAhead(standing, kBody, 20.0f);
+    EXPECT_EQ(limit.kind, RunLimit::Kind::Hazard);
+    // Its reach (and a little room) from where it stands, at the height the body runs at.
+    const float edge = 8.0f - std::sqrt(2.15f * 2.15f - 0.465f * 0.465f);
+    EXPECT_NEAR(limit.x, edge, 0.05f);
+    EXPECT_TRUE(course.Overlapping({edge + 0.1f, 0.465f}, kBody, 0.0f).death) << "inside its reach";
+    EXPECT_FALSE(course.Overlapping({edge - 0.1f, 0.465f}, kBody, 0.0f).death);
+    EXPECT_FALSE(course.Overlapping({8.0f, 2.3f}, kBody, 0.0f).death) << "high over it, out of reach";
+    EXPECT_TRUE(course.Overlapping({8.0f, 1.9f}, kBody, 0.0f).death);
 }
 
 }  // namespace

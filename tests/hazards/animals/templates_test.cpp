@@ -3,6 +3,8 @@
 // starts like a new one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -39,6 +41,7 @@
 #include "platform/scene/time.h"
 #include "platform/store/prefs.h"
 #include "util/pool_manager.h"
+#include "util/quill_utils.h"
 
 namespace tw::test {
 namespace {
@@ -325,6 +328,56 @@ TEST_F(AnimalShapesTest, SpidersGrabWithATrigger) {
         ExpectWatchesThePlayer(spider->m_col.get(), name);
         EXPECT_GT(spider->deathTimer.setTime, 0) << name;
         EXPECT_EQ(spider->deathTimer.myType, Timer::TimerType::ManualReset) << name << ": it kills once";
+    }
+}
+
+// The grab is where the spider is drawn: through its whole drop and climb, the box that holds a
+// body lies within the spider's art (up to the one step its climb drifts the box ahead) and holds
+// with its body, not with the thread above its back (its thin legs reach lower and grab nothing).
+TEST_F(AnimalShapesTest, SpidersGrabWhatTheirArtCovers) {
+    for (const char* name : {"Spider", "AcidSpider"}) {
+        GameObject* copy = Place(content->Template(name), {5, 0, 0});
+        auto* spider = copy->GetComponent<SpiderDeath>();
+        ASSERT_TRUE(spider && spider->m_col) << name;
+        ModelRenderer* art = copy->GetComponentInChildren<ModelRenderer>();
+        ASSERT_NE(art, nullptr) << name;
+        float lowest = 1e9f, highest = -1e9f;
+        for (int frame = 0; frame < 220; frame += 5) {
+            Frames(5);
+            const Bounds grab = spider->m_col->bounds(), drawn = art->bounds();
+            const std::string at = std::string(name) + " at frame " + std::to_string(frame + 5);
+            const float lead = std::fabs(spider->posDiff.y) + 1e-3f;
+            EXPECT_GE(grab.min().x, drawn.min().x) << at;
+            EXPECT_LE(grab.max().x, drawn.max().x) << at;
+            EXPECT_GE(grab.min().y, drawn.min().y - 1e-3f) << at;
+            EXPECT_LE(grab.max().y, drawn.max().y + lead) << at << ": the grab reaches above the spider's back";
+            EXPECT_TRUE(grab.Contains(art->transform()->position())) << at << ": it holds with the middle of its body";
+            lowest = std::min(lowest, grab.min().y);
+            highest = std::max(highest, grab.min().y);
+        }
+        EXPECT_LT(lowest, 0.9f) << name << ": it drops to a runner's height";
+        EXPECT_GT(highest, 3.0f) << name << ": and hangs above a jump between drops";
+    }
+}
+
+// Between leaps a fish or a crocodile rests where it was put (under the water, where the kit puts
+// it), so it does not sink into the pool's floor after its first leap.
+TEST_F(AnimalShapesTest, LeapersRestWhereTheyArePlaced) {
+    for (const char* name : {"JumpingFish", "JumpingCroc"}) {
+        GameObject* copy = Place(content->Template(name), {5, 2, 0});
+        JumpingEnemy* e = copy->GetComponentInChildren<JumpingEnemy>(true);
+        ASSERT_NE(e, nullptr) << name;  // placed as the spawner does: first leap after 0.25 s, then every 1 s
+        auto y = [&] { return e->transform()->position().y; };
+        Frames(6);
+        EXPECT_NEAR(y(), 2.0f, 1e-3f) << name << ": before its first leap";
+        float peak = y();
+        const int leapFrames = static_cast<int>(std::ceil(QuillUtils::Duration(e->jumpCurve) * 60.0f)) + 20;
+        for (int i = 0; i < leapFrames; ++i) {
+            Frames(1);
+            peak = std::max(peak, y());
+        }
+        EXPECT_GT(peak, 2.0f + 2.5f) << name << ": it leaps out";
+        EXPECT_NEAR(y(), 2.0f, 1e-3f) << name << ": after the leap, waiting for the next";
     }
 }
 

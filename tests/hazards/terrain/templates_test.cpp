@@ -1,5 +1,6 @@
 // The shipped terrain templates and their models build from the game's content without a single
 // content error, and each piece works once placed.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -69,6 +70,7 @@ public:
     using TerrainTemplatesTest::Seconds;
     using TerrainTemplatesTest::Body;
     using TerrainTemplatesTest::Box;
+    using TerrainTemplatesTest::sound;
 };
 
 TEST_P(TerrainTemplateTest, ItLoadsCleanlyAndWorks) {
@@ -199,6 +201,15 @@ INSTANTIATE_TEST_SUITE_P(
                   auto* nav = g->GetComponent<WaypointNav>();
                   ASSERT_NE(nav, nullptr);
                   EXPECT_EQ(nav->targetPositions.size(), 2u);
+                  // What shows its body (to a player's eye and the bot's ray casts) kills nothing by
+                  // itself: only its rush does.
+                  auto* body = g->GetComponent<Collider2D>();
+                  ASSERT_NE(body, nullptr);
+                  EXPECT_TRUE(body->isTrigger());
+                  EXPECT_NE(g->layer(), t.Layer("Death"));
+                  ModelRenderer* art = g->GetComponentInChildren<ModelRenderer>();
+                  ASSERT_NE(art, nullptr);
+                  EXPECT_TRUE(art->bounds().Contains(body->bounds().center)) << "its body is where it is drawn";
                   const float x = g->transform()->position().x;
                   t.Seconds(0.5f);
                   EXPECT_NE(g->transform()->position().x, x) << "it patrols";
@@ -208,12 +219,37 @@ INSTANTIATE_TEST_SUITE_P(
                   Transform* bird = g->transform()->Find("Bird");
                   ASSERT_NE(bird, nullptr);
                   EXPECT_EQ(bird->gameObject()->layer(), t.Layer("Death"));
+                  const auto played = t.sound->Played();
+                  EXPECT_EQ(std::count(played.begin(), played.end(), "Enemy_Eagle_Alert"), 1) << "it screeches as it comes";
                   auto* path = g->GetComponentInChildren<StraightLine>();
                   ASSERT_NE(path, nullptr);
-                  EXPECT_EQ(path->points.size(), 5u) << "its swoop is drawn";
-                  t.Seconds(1.2f);
-                  EXPECT_NEAR(bird->position().y, 0.7f, 0.15f) << "at the bottom of its swoop";
-                  EXPECT_NEAR(bird->position().x, 0.0f, 0.3f);
+                  ASSERT_GE(path->points.size(), 5u) << "its swoop is drawn";
+                  // The drawn line is where it flies: from the upper right down to skim the ground
+                  // at its place, and up again to the left.
+                  auto offLine = [&](Vector3 p) {
+                      float best = 1e9f;
+                      for (size_t i = 0; i + 1 < path->points.size(); ++i) {
+                          const Vector3 a = path->points[i], b = path->points[i + 1];
+                          const Vector3 d = b - a;
+                          const float f = std::clamp(Vector3::Dot(p - a, d) / d.sqrMagnitude(), 0.0f, 1.0f);
+                          best = std::min(best, (a + d * f - p).magnitude());
+                      }
+                      return best;
+                  };
+                  Vector3 lowest = bird->position();
+                  double lowestAt = 0;
+                  for (int i = 0; i < 360; ++i) {
+                      t.Frames(1);
+                      const Vector3 p = bird->position();
+                      if (std::fabs(p.x) < 11.5f) EXPECT_LT(offLine(p), 0.4f) << "frame " << i << " at " << p.x << ", " << p.y;
+                      if (p.y < lowest.y) {
+                          lowest = p;
+                          lowestAt = Time::time;
+                      }
+                  }
+                  EXPECT_NEAR(lowest.y, 0.7f, 0.15f) << "at the bottom of its swoop";
+                  EXPECT_NEAR(lowest.x, 0.0f, 0.3f);
+                  EXPECT_GT(lowestAt, 1.5) << "slow enough to be seen coming";
               }},
         Piece{"CrystalShatter",
               [](TerrainTemplateTest& t, GameObject* g) {

@@ -27,7 +27,8 @@ inline const std::vector<std::string> kTerrainLayers = {
 inline const char* kTerrainBank = R"({
   "Cave_Shake": {"category": "SFX", "voices": [{"wave": "noise", "duration": 0.05}]},
   "Boulder_lp": {"category": "SFX", "loop": true, "length": 0.1, "voices": [{"wave": "noise", "duration": 0.1}]},
-  "Shatter": {"category": "SFX", "voices": [{"wave": "noise", "duration": 0.05}]}
+  "Shatter": {"category": "SFX", "voices": [{"wave": "noise", "duration": 0.05}]},
+  "Enemy_Eagle_Alert": {"category": "SFX", "voices": [{"wave": "noise", "duration": 0.05}]}
 })";
 
 // Notes the game time of every collision that starts on its object.
