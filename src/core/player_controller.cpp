@@ -93,6 +93,9 @@ void PlayerController::Awake() {
         return;
     }
     instance = this;
+    // Room for any cause and its log line, so that a death does not allocate.
+    lastKillReason.reserve(96);
+    deathLine_.reserve(128);
     // The catalogue's growth and wall-climb rules read the roster's tuning while it lives.
     ProgressionHooks::Install(&RosterProgressionHooks::Shared());
     if (skinInfo.empty()) {
@@ -226,7 +229,7 @@ void PlayerController::SaveScore() {
 
 // ---- deaths and resets ------------------------------------------------------------------------
 
-void PlayerController::KillBothPlayers(std::string reason) {
+void PlayerController::KillBothPlayers(std::string_view reason) {
     // Composed in a kept buffer: the death frame should not allocate for its log line.
     deathLine_.assign("Death: ");
     deathLine_ += reason;

@@ -78,7 +78,7 @@ public:
     void UpdateScore();
     void SaveScore();
 
-    void KillBothPlayers(std::string reason);
+    void KillBothPlayers(std::string_view reason);
     void ResetPlayers();
     void SetSkin(bool firstCharacter, int skinID);
     void UpdateEXP(bool updateSlider);

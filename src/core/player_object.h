@@ -103,7 +103,7 @@ public:
     Rigidbody2D* Body() const;
     const GameSkin* CurrentSkin() const;
     void SetCurrentSkin(const GameSkin& skin);
-    void Die(const std::string& reason) override;
+    void Die(std::string_view reason) override;
     void SetDying();
     void RecolourDeathPFX(Color minCol, Color maxCol);
 

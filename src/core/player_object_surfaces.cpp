@@ -162,7 +162,7 @@ Sequence PlayerObject::SlowMotion() {
     }
 }
 
-void PlayerObject::Die(const std::string& reason) {
+void PlayerObject::Die(std::string_view reason) {
     (void)reason;  // passed through for the callers' logs
     if (currentState == PlayerStates::Dead) return;
     reloadDelay = 2.5f;

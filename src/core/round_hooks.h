@@ -23,7 +23,7 @@ class PlayerBodyHook {
 public:
     virtual ~PlayerBodyHook() = default;
     virtual GameObject* Object() = 0;
-    virtual void Die(const std::string& reason) = 0;  // ignored by a body that is already dead
+    virtual void Die(std::string_view reason) = 0;  // ignored by a body that is already dead
     virtual void Reset() = 0;
     virtual void SetMyTurn() = 0;
     virtual void SwapSkin(int skinID) = 0;

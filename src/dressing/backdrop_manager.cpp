@@ -44,7 +44,7 @@ SkyBoxTile* BackdropManager::SkyOf(const BackdropGroup& group) {
 
 void BackdropManager::ResetRows(const BackdropGroup& group) {
     if (GameObject* root = group.backdropObject.get())
-        for (BackDropTile* row : root->GetComponentsInChildren<BackDropTile>(true)) row->Reset();
+        root->ForEachComponentInChildren<BackDropTile>(true, [](BackDropTile* row) { row->Reset(); });
 }
 
 void BackdropManager::EnableBackdrop(Environments environment) {

@@ -40,7 +40,7 @@ struct FakeBody : PlayerBodyHook {
     std::vector<Vector2> moves;
 
     GameObject* Object() override { return object; }
-    void Die(const std::string&) override {
+    void Die(std::string_view) override {
         if (dead) return;
         dead = true;
         ++deaths;

@@ -14,8 +14,12 @@ namespace {
 Vector2 WorldPoint(const Transform* t, Vector2 local) { return t->TransformPoint(Vector3(local)).xy(); }
 }  // namespace
 
+// Counted so that a world keeps a link ready for every collider that may switch on.
+Collider2D::Collider2D() { ++detail::Census().colliders; }
+
 Collider2D::~Collider2D() {
     if (world_) world_->Detach(this);
+    --detail::Census().colliders;
 }
 
 void Collider2D::OnEnable() {

@@ -61,7 +61,7 @@ public:
     void OnDisable() override;
 
 protected:
-    Collider2D() = default;
+    Collider2D();
     void ShapeChanged();
     template <class T>
     void SetShapeValue(T& field, const T& value) {

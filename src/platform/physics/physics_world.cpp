@@ -73,6 +73,7 @@ WorldImpl::WorldImpl(PhysicsWorld& o, Scene& s, const PhysicsSettings& st)
     world.SetAllowSleeping(settings.allowSleeping);
     b2BodyDef def;
     ground = world.CreateBody(&def);
+    ReserveContactMemory();
 }
 
 WorldImpl::~WorldImpl() {
@@ -165,6 +166,7 @@ void WorldImpl::Attach(Collider2D* c) {
     c->link_ = l.get();
     c->world_ = this;
     colliders.push_back(std::move(l));
+    ++attachedColliders;
     structureDirty = true;
 }
 
@@ -174,6 +176,7 @@ void WorldImpl::Detach(Collider2D* c) {
     l->collider = nullptr;
     l->dead = true;
     deadLinks = true;
+    --attachedColliders;
     c->link_ = nullptr;
     c->world_ = nullptr;
     structureDirty = true;
@@ -296,7 +299,7 @@ void WorldImpl::BuildFixtures(ColliderLink& c, uint64_t key) {
     const float bodyAngle = body->GetAngle();
     auto local = [&](Vector2 w) { return b2MulT(xf, ToB2(w)); };
 
-    ColliderShape2D s;
+    ColliderShape2D& s = shapeScratch;  // keeps an edge's point list
     col->GetWorldShape(s);
     c.layer = col->gameObject()->layer();
     b2FixtureDef def;
@@ -547,8 +550,40 @@ void Harvest(std::vector<std::unique_ptr<T>>& links, std::vector<std::unique_ptr
 }
 }  // namespace
 
+ComponentCensus& Census() {
+    static ComponentCensus census;
+    return census;
+}
+
+// Makes at once a link for every collider that may still switch on, and room for all links in
+// the lists that hold them, so that a round switching its colliders on and off never allocates.
+void WorldImpl::MakeSpareColliders() {
+    const size_t census = Census().colliders;
+    const size_t want = census > attachedColliders ? census - attachedColliders : 1;
+    collidersMade += want;
+    colliders.reserve(collidersMade);
+    spareColliders.reserve(collidersMade);
+    scratch.reserve(collidersMade);
+    for (size_t i = 0; i < want; ++i) {
+        auto l = std::make_unique<ColliderLink>();
+        l->fixtures.reserve(1);  // a box or a circle
+        spareColliders.push_back(std::move(l));
+    }
+}
+
+// The same for bodies: one per rigidbody, and one holder per collider without a body above it.
+void WorldImpl::MakeSpareBodies() {
+    const size_t census = Census().colliders + Census().rigidbodies;
+    const size_t want = census > bodies.size() ? census - bodies.size() : 1;
+    bodiesMade += want;
+    bodies.reserve(bodiesMade);
+    spareBodies.reserve(bodiesMade);
+    rigidbodies.reserve(Census().rigidbodies);
+    for (size_t i = 0; i < want; ++i) spareBodies.push_back(std::make_unique<BodyLink>());
+}
+
 std::unique_ptr<ColliderLink> WorldImpl::NewColliderLink() {
-    if (spareColliders.empty()) return std::make_unique<ColliderLink>();
+    if (spareColliders.empty()) MakeSpareColliders();
     std::unique_ptr<ColliderLink> l = std::move(spareColliders.back());
     spareColliders.pop_back();
     std::vector<b2Fixture*> fixtures = std::move(l->fixtures);  // keeps its memory
@@ -559,7 +594,7 @@ std::unique_ptr<ColliderLink> WorldImpl::NewColliderLink() {
 }
 
 std::unique_ptr<BodyLink> WorldImpl::NewBodyLink() {
-    if (spareBodies.empty()) return std::make_unique<BodyLink>();
+    if (spareBodies.empty()) MakeSpareBodies();
     std::unique_ptr<BodyLink> b = std::move(spareBodies.back());
     spareBodies.pop_back();
     *b = BodyLink{};

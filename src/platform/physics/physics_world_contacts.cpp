@@ -75,9 +75,35 @@ void Pair::Recycle() {
     enabled = true;
 }
 
+// A round has a handful of touching pairs at once (three at most in the scripted benchmark
+// round), so room for sixteen of everything means a busy moment grows no list.
+void WorldImpl::ReserveContactMemory() {
+    constexpr size_t kPairs = 16;
+    constexpr size_t kPoints = 8;  // a pair's contact points: two per Box2D contact
+    for (size_t i = 0; i < kPairs; ++i) {
+        Pair& p = pairs[PairKey{UINT64_MAX - i, UINT64_MAX}];
+        p.contacts.reserve(2);
+        p.ownPoints.reserve(kPoints);
+    }
+    pairsMade = kPairs;
+    sparePairs.reserve(kPairs);
+    while (!pairs.empty()) sparePairs.push_back(pairs.extract(pairs.begin()));
+    events.resize(kPairs);
+    for (ContactEvent& e : events) e.points.reserve(kPoints);
+    kinematicFound.reserve(kPairs);
+    kinematicPoints.reserve(kPoints);
+    queryFound.reserve(kPairs);
+    queryHits.reserve(kPairs);
+    firstHit.reserve(1);
+    firstOverlap.reserve(1);
+}
+
 Pair& WorldImpl::PairFor(const PairKey& key) {
     if (auto it = pairs.find(key); it != pairs.end()) return it->second;
-    if (sparePairs.empty()) return pairs[key];
+    if (sparePairs.empty()) {
+        sparePairs.reserve(++pairsMade);  // room to keep every node made when its pair ends
+        return pairs[key];
+    }
     auto node = std::move(sparePairs.back());
     sparePairs.pop_back();
     node.key() = key;

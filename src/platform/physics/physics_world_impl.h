@@ -22,6 +22,13 @@ namespace tw::detail {
 
 struct ColliderLink;
 
+// How many colliders and rigidbodies exist, switched on or not (hidden pooled copies included).
+struct ComponentCensus {
+    size_t colliders = 0;
+    size_t rigidbodies = 0;
+};
+ComponentCensus& Census();
+
 // A Box2D body and what places it: a Rigidbody2D, or the static holder of a collider that has no
 // body above it.
 struct BodyLink {
@@ -126,6 +133,7 @@ struct WorldImpl final : b2ContactListener, b2DestructionListener {
     std::vector<RaycastHit2D> queryHits;
     std::vector<RaycastHit2D> firstHit;     // the one-result queries' answer
     std::vector<Collider2D*> firstOverlap;
+    ColliderShape2D shapeScratch;
     struct WriteBackItem {
         BodyLink* b;
         int depth;
@@ -142,6 +150,9 @@ struct WorldImpl final : b2ContactListener, b2DestructionListener {
     std::vector<std::unique_ptr<JointLink>> joints;
     std::vector<std::unique_ptr<ColliderLink>> spareColliders;  // dead links kept for reuse
     std::vector<std::unique_ptr<BodyLink>> spareBodies;
+    size_t attachedColliders = 0;
+    size_t pairsMade = 0;
+    size_t collidersMade = 0, bodiesMade = 0;  // links ever made: what the link lists may hold
     std::map<PairKey, Pair> pairs;
     std::vector<std::map<PairKey, Pair>::node_type> sparePairs;  // ended pairs' nodes, for new ones
     bool structureDirty = true;
@@ -211,6 +222,9 @@ private:
     void CreateBody(BodyLink& b);
     std::unique_ptr<ColliderLink> NewColliderLink();
     std::unique_ptr<BodyLink> NewBodyLink();
+    void MakeSpareColliders();
+    void ReserveContactMemory();
+    void MakeSpareBodies();
     BodyLink* FindOwner(ColliderLink& c);
     BodyLink* HolderFor(ColliderLink& c);
     void DestroyFixtures(ColliderLink& c);

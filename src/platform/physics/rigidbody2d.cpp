@@ -18,8 +18,11 @@ bool Refused(const Rigidbody2D& rb, const char* what, bool finite) {
 }
 }  // namespace
 
+Rigidbody2D::Rigidbody2D() { ++detail::Census().rigidbodies; }
+
 Rigidbody2D::~Rigidbody2D() {
     if (world_) world_->Detach(this);
+    --detail::Census().rigidbodies;
 }
 
 void Rigidbody2D::OnEnable() {

@@ -48,6 +48,7 @@ TW_ENUM(CollisionDetectionMode2D, Discrete, Continuous)
 
 class Rigidbody2D final : public Component {
 public:
+    Rigidbody2D();
     ~Rigidbody2D() override;
 
     RigidbodyType2D bodyType() const { return bodyType_; }

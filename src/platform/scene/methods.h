@@ -45,6 +45,9 @@ std::decay_t<A> ArgFromJson(const nlohmann::json& args, size_t i, std::string_vi
     } else if constexpr (std::is_same_v<D, std::string>) {
         if (!v.is_string()) throw fail("a text");
         return v.get<std::string>();
+    } else if constexpr (std::is_same_v<D, std::string_view>) {
+        if (!v.is_string()) throw fail("a text");
+        return v.get_ref<const std::string&>();  // the call's arguments outlive the call
     } else {
         static_assert(sizeof(D) == 0, "unsupported operation argument type");
     }

@@ -54,8 +54,8 @@ struct StandInBody : PlayerBodyHook {
     GameObject* object = nullptr;
     std::vector<std::string> deaths;
     GameObject* Object() override { return object; }
-    void Die(const std::string& reason) override {
-        if (deaths.empty()) deaths.push_back(reason);
+    void Die(std::string_view reason) override {
+        if (deaths.empty()) deaths.emplace_back(reason);
     }
     void Reset() override { deaths.clear(); }
     void SetMyTurn() override {}

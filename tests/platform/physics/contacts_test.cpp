@@ -350,6 +350,37 @@ TEST_F(PhysicsTest, CollidersSwitchedOnInPlaceOfOthersTouchAsThemselves) {
     EXPECT_EQ(again.collider.get(), static_cast<Collider2D*>(old[2]));
 }
 
+// More touches at once than the world keeps ready, and a whole set of colliders swapped for hidden
+// ones within one frame (a course laid again): every touch still begins and ends once, as itself.
+TEST_F(PhysicsTest, ManyTouchesAndAWholeSwapInOneFrameEachArriveOnce) {
+    constexpr int kCount = 40;
+    Rigidbody2D* rb = Body("Box", {0, 0}, {4, 4});
+    rb->SetGravityScale(0);
+    Log(rb->gameObject());
+    std::vector<GameObject*> shown, hidden;
+    for (int i = 0; i < kCount; ++i) {
+        const float x = -1.5f + 3.0f * static_cast<float>(i) / kCount;
+        shown.push_back(Trigger("Shown" + std::to_string(i), {x, 0}, {0.5f, 0.5f})->gameObject());
+        GameObject* h = Trigger("Hidden" + std::to_string(i), {x, 0}, {0.5f, 0.5f})->gameObject();
+        h->SetActive(false);
+        hidden.push_back(h);
+    }
+    Steps(2);
+    for (int i = 0; i < kCount; ++i)
+        ASSERT_EQ(Count("Box:TriggerEnter:Shown" + std::to_string(i)), 1) << i << "\n" << Journal();
+    journal.clear();
+    for (int i = 0; i < kCount; ++i) {
+        shown[i]->SetActive(false);
+        hidden[i]->SetActive(true);
+    }
+    Steps(2);
+    for (int i = 0; i < kCount; ++i) {
+        EXPECT_EQ(Count("Box:TriggerExit:Shown" + std::to_string(i)), 1) << i << "\n" << Journal();
+        EXPECT_EQ(Count("Box:TriggerEnter:Hidden" + std::to_string(i)), 1) << i << "\n" << Journal();
+    }
+    EXPECT_EQ(Count("Box:TriggerEnter:Shown0"), 0);
+}
+
 // ---- kinematic bodies ------------------------------------------------------------------------------
 
 struct KinematicCase {
