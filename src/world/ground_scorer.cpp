@@ -48,9 +48,22 @@ void GroundScorer::Start() {
 
     const bool challengeLevel = ChallengeHook::instance && ChallengeHook::instance->LevelLive();
     if (!challengeLevel) {
-        auto* deleter = gameObject()->AddComponent<PlatformDistanceDeleter>();
-        if (deleter) deleter->scorer = this;
+        auto* deleter = GetComponent<PlatformDistanceDeleter>();
+        if (!deleter) deleter = gameObject()->AddComponent<PlatformDistanceDeleter>();
+        if (deleter) {
+            deleter->scorer = this;
+            deleter->SetEnabled(true);
+        }
     }
+}
+
+void GroundScorer::Prepare() {
+    if (GetComponent<PlatformDistanceDeleter>()) return;
+    if (auto* deleter = gameObject()->AddComponent<PlatformDistanceDeleter>()) deleter->SetEnabled(false);
+    // The coin taken for the placeholder goes beside it.
+    if (GameObject* placeholder = Coin.get())
+        if (Transform* beside = placeholder->transform()->parent())
+            beside->ReserveChildren(beside->children().size() + 1);
 }
 
 void GroundScorer::Cleanup() {

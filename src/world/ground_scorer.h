@@ -29,6 +29,9 @@ public:
     void Fields(FieldVisitor& v) override;
     static void Methods(MethodTable& m);
     void Start() override;
+    // For a copy made ahead of play: the clean-up is added now, switched off, and Start switches
+    // it on, so that a platform's first run allocates nothing.
+    void Prepare();
 
     // Gives the coin back to its pool and removes the platform (its parent, when it has one).
     void Cleanup();

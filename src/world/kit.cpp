@@ -5,6 +5,7 @@
 #include "platform/scene/game_object.h"
 #include "util/pool_manager.h"
 #include "world/coin_spline.h"
+#include "world/ground_scorer.h"
 #include "world/obstacle_spawner.h"
 #include "world/obstacle_trigger_spawner.h"
 #include "world/platform_switcher.h"
@@ -56,6 +57,8 @@ void Kit::Prepare() {
     root->ForEachComponentInChildren<ObstacleSpawner>(true, [](ObstacleSpawner* s) {
         s->transform()->ReserveChildren(s->transform()->children().size() + 1);
     });
+    // Listed first: preparing adds components.
+    for (GroundScorer* g : root->GetComponentsInChildren<GroundScorer>(true)) g->Prepare();
     root->ForEachComponentInChildren<CoinSpline>(true, [](CoinSpline* path) {
         const auto coins = static_cast<size_t>(std::max(path->coinsToSpawnOnSpline, CoinSpline::kMinCoins));
         path->myCoins.reserve(coins);

@@ -101,6 +101,42 @@ TEST_F(GroundScorerTest, AChallengeLevelGetsNoDistanceCleanUp) {
     EXPECT_EQ(scorer->GetComponent<PlatformDistanceDeleter>(), nullptr);
 }
 
+// A copy prepared ahead of play carries its clean-up switched off until its first frame; it must
+// end up exactly as an unprepared one: one clean-up, working outside challenge levels only.
+struct PreparedCase {
+    bool prepared;
+    bool challenge;
+};
+class PreparedScorerTest : public GroundScorerTest, public ::testing::WithParamInterface<PreparedCase> {};
+
+TEST_P(PreparedScorerTest, ThePreparedCleanUpWorksExactlyWhereAnAddedOneWould) {
+    const PreparedCase& c = GetParam();
+    BuildRound();
+    FakeChallenge challenge;
+    challenge.live = c.challenge;
+    ChallengeHook::instance = &challenge;
+    GroundScorer* scorer = Platform(0);
+    piece->SetActive(false);
+    if (c.prepared) scorer->Prepare();
+    if (c.prepared) scorer->Prepare();  // twice is once
+    piece->SetActive(true);
+    Steps();
+    int working = 0, all = 0;
+    scorer->gameObject()->ForEachComponent<PlatformDistanceDeleter>([&](PlatformDistanceDeleter* d) {
+        ++all;
+        if (d->isActiveAndEnabled()) {
+            ++working;
+            EXPECT_EQ(d->scorer.get(), scorer);
+        }
+    });
+    EXPECT_LE(all, 1);
+    EXPECT_EQ(working, c.challenge ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PreparedScorerTest,
+                         ::testing::Values(PreparedCase{false, false}, PreparedCase{true, false},
+                                           PreparedCase{false, true}, PreparedCase{true, true}));
+
 TEST_F(GroundScorerTest, CleanupHandsTheCoinBackAndRemovesThePiece) {
     BuildRound();
     GroundScorer* scorer = Platform(100);
