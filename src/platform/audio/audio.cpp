@@ -43,12 +43,25 @@ struct Voice {
     bool paused = false;
 };
 
+// What Play needs of a sound, found with one lookup by name.
+struct Sound {
+    int backendSound = -1;
+    const SoundRecipe* recipe = nullptr;
+    size_t category = 0;
+    double lastStart = 0;
+    bool started = false;
+};
+
+// The harness reads what played since its last query; the most recent kPlayedKept at least
+// are kept, in room reserved at start, so a session without queries neither grows nor allocates.
+constexpr size_t kPlayedKept = 1024;
+
 class Mixer {
 public:
     SoundBank bank;
     std::unique_ptr<AudioBackend> backend;
     NullAudioBackend* recorder = nullptr;
-    std::map<std::string, int, std::less<>> prepared;  // sound name -> backend sound
+    std::map<std::string, Sound, std::less<>> prepared;  // by sound name
     std::vector<Category> categories;
     std::vector<Voice> voices;
     std::string snapshot;
@@ -61,24 +74,36 @@ public:
     Vector3 listenerPosition;
     Ref<GameObject> listener;
     std::set<std::string, std::less<>> warned;
+    std::string warnKey;  // kept, so asking again about a name already warned of allocates nothing
     uint32_t nextHandle = 1;
     double synthMs = 0;
-    std::vector<std::string> playedSinceQuery;
+    std::vector<const SoundRecipe*> playedSinceQuery;
     double clock = 0;  // seconds of Update
-    std::map<const SoundRecipe*, double> lastStart;
 
-    void WarnOnce(const std::string& key, const std::string& message) {
-        if (warned.insert(key).second) Debug::LogWarning(message);
+    // True the first time for this kind and name; the message is then built and logged.
+    bool FirstWarning(std::string_view kind, std::string_view name) {
+        warnKey.assign(kind);
+        warnKey += name;
+        if (warned.find(warnKey) != warned.end()) return false;
+        warned.insert(warnKey);
+        return true;
     }
 
     int CategoryIndex(std::string_view name, const char* op) {
         for (size_t i = 0; i < categories.size(); ++i)
             if (categories[i].name == name) return static_cast<int>(i);
+        if (!FirstWarning("category:", name)) return -1;
         std::string list;
         for (const auto& c : categories) list += (list.empty() ? "" : ", ") + c.name;
-        WarnOnce("category:" + std::string(name),
-                 std::string("Audio: ") + op + " of an unknown category '" + std::string(name) + "' (categories: " + list + ")");
+        Debug::LogWarning(std::string("Audio: ") + op + " of an unknown category '" + std::string(name) +
+                          "' (categories: " + list + ")");
         return -1;
+    }
+
+    void NotePlayed(const SoundRecipe* recipe) {
+        if (playedSinceQuery.size() == 2 * kPlayedKept)
+            playedSinceQuery.erase(playedSinceQuery.begin(), playedSinceQuery.begin() + static_cast<long>(kPlayedKept));
+        playedSinceQuery.push_back(recipe);
     }
 
     Vector3 ListenerPosition() {
@@ -129,25 +154,22 @@ public:
     }
 
     SoundHandle Play(std::string_view name, float volume, bool spatial, Vector3 position, GameObject* follow) {
-        const SoundRecipe* recipe = bank.Find(name);
         auto pit = prepared.find(name);
-        if (!recipe || pit == prepared.end()) {
-            WarnOnce("sound:" + std::string(name),
-                     "Audio: no sound named '" + std::string(name) + "' (no working recipe in content/audio/)");
+        if (pit == prepared.end()) {
+            if (FirstWarning("sound:", name))
+                Debug::LogWarning("Audio: no sound named '" + std::string(name) +
+                                  "' (no working recipe in content/audio/)");
             return {};
         }
+        Sound& sound = pit->second;
+        const SoundRecipe* recipe = sound.recipe;
         // Sounds the game asks for every physics step (a splash while in water) repeat at their pace.
-        if (recipe->minInterval > 0.0f) {
-            auto last = lastStart.find(recipe);
-            if (last != lastStart.end() && clock - last->second < recipe->minInterval) {
-                for (const Voice& v : voices)
-                    if (v.recipe == recipe) return SoundHandle{v.handle};
-                return {};
-            }
+        if (recipe->minInterval > 0.0f && sound.started && clock - sound.lastStart < recipe->minInterval) {
+            for (const Voice& v : voices)
+                if (v.recipe == recipe) return SoundHandle{v.handle};
+            return {};
         }
-        size_t category = 0;
-        for (size_t i = 0; i < categories.size(); ++i)
-            if (categories[i].name == recipe->category) category = i;
+        const size_t category = sound.category;
         // A loop already sounding keeps going; a one-shot over its limit takes the oldest voice.
         int count = 0;
         for (const Voice& v : voices)
@@ -178,16 +200,17 @@ public:
         float gain, pan;
         Spatial(v, gain, pan);
         float level = Level(v, gain);
-        v.backendVoice = backend->Start(pit->second, level, pan, v.paused);
+        v.backendVoice = backend->Start(sound.backendSound, level, pan, v.paused);
         if (v.backendVoice < 0) {
-            WarnOnce("full:" + std::string(name), "Audio: no free channel for '" + std::string(name) + "'");
+            if (FirstWarning("full:", name)) Debug::LogWarning("Audio: no free channel for '" + std::string(name) + "'");
             return {};
         }
         v.sentVolume = level;
         v.sentPan = pan;
         voices.push_back(v);
-        lastStart[recipe] = clock;
-        playedSinceQuery.emplace_back(name);
+        sound.lastStart = clock;
+        sound.started = true;
+        NotePlayed(recipe);
         return SoundHandle{v.handle};
     }
 
@@ -284,7 +307,9 @@ void RegisterHarnessCommand() {
         nlohmann::ordered_json playing = nlohmann::ordered_json::array();
         for (const auto& v : m.voices) playing.push_back(v.recipe->name);
         answer["playing"] = playing;
-        answer["played"] = m.playedSinceQuery;
+        nlohmann::ordered_json played = nlohmann::ordered_json::array();
+        for (const SoundRecipe* r : m.playedSinceQuery) played.push_back(r->name);
+        answer["played"] = played;
         m.playedSinceQuery.clear();
         return true;
     });
@@ -325,7 +350,9 @@ bool Start(const AudioOptions& options) {
     std::vector<std::vector<float>> rendered = SynthesizeAll(recipes, m->backend->sampleRate());
     for (size_t i = 0; i < recipes.size(); ++i) {
         PreparedSound s{recipes[i]->name, recipes[i]->category, std::move(rendered[i]), recipes[i]->loop};
-        m->prepared[recipes[i]->name] = m->backend->Prepare(s);
+        Sound& sound = m->prepared[recipes[i]->name];
+        sound.backendSound = m->backend->Prepare(s);
+        sound.recipe = recipes[i];
     }
     m->synthMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 
@@ -335,6 +362,13 @@ bool Start(const AudioOptions& options) {
         if (auto it = cfg.categoryVolumes.find(c); it != cfg.categoryVolumes.end()) cat.volume = it->second;
         m->categories.push_back(cat);
     }
+    // The last category of that name, or the first category when none has it.
+    for (auto& [name, sound] : m->prepared)
+        for (size_t i = 0; i < m->categories.size(); ++i)
+            if (m->categories[i].name == sound.recipe->category) sound.category = i;
+    // A voice lives only on a backend channel, so this many are ever held at once.
+    m->voices.reserve(static_cast<size_t>(std::max(cfg.channels, 0)));
+    m->playedSinceQuery.reserve(2 * kPlayedKept);
     if (const MixerSnapshot* s = cfg.Snapshot(cfg.defaultSnapshot)) m->SetSnapshot(*s, 0.0f);
     Debug::Log(fmt::format("Audio: {} sounds synthesised in {:.1f} ms; {}", m->prepared.size(), m->synthMs,
                            m->backend->Describe()));
@@ -469,8 +503,8 @@ bool TransitionToSnapshot(std::string_view name, float seconds) {
     if (!g_mixer) return false;
     const MixerSnapshot* s = g_mixer->bank.mixer().Snapshot(name);
     if (!s) {
-        g_mixer->WarnOnce("snapshot:" + std::string(name),
-                          "Audio: no mixer snapshot named '" + std::string(name) + "' (content/audio/mixer.json)");
+        if (g_mixer->FirstWarning("snapshot:", name))
+            Debug::LogWarning("Audio: no mixer snapshot named '" + std::string(name) + "' (content/audio/mixer.json)");
         return false;
     }
     g_mixer->SetSnapshot(*s, std::isfinite(seconds) ? seconds : 0.0f);

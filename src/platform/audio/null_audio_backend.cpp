@@ -2,6 +2,12 @@
 
 namespace tw {
 
+NullAudioBackend::NullAudioBackend(int sampleRate, int channels) : rate_(sampleRate), channels_(channels) {
+    // Both bounded: a voice exists only on a free channel, and the record drops its older half.
+    voices_.reserve(static_cast<size_t>(channels > 0 ? channels : 0));
+    records_.reserve(2 * kRecordsKept);
+}
+
 int NullAudioBackend::Prepare(const PreparedSound& sound) {
     sounds_.push_back(sound);
     sounds_.back().samples.shrink_to_fit();
@@ -11,6 +17,8 @@ int NullAudioBackend::Prepare(const PreparedSound& sound) {
 void NullAudioBackend::Note(AudioRecord::Kind kind, int voice) {
     const Voice& v = voices_[voice];
     const PreparedSound& s = sounds_[v.sound];
+    if (records_.size() == 2 * kRecordsKept)
+        records_.erase(records_.begin(), records_.begin() + static_cast<long>(kRecordsKept));
     records_.push_back({kind, s.name, s.category, v.volume, v.pan, s.loop, clock_, voice});
 }
 
@@ -78,7 +86,7 @@ void NullAudioBackend::Step(float seconds) {
 std::vector<std::string> NullAudioBackend::Played() const {
     std::vector<std::string> out;
     for (const auto& r : records_)
-        if (r.kind == AudioRecord::Kind::Play) out.push_back(r.sound);
+        if (r.kind == AudioRecord::Kind::Play) out.emplace_back(r.sound);
     return out;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 // The null backend: plays nothing, keeps time, and records every play, stop, pause and resume.
+#include <cstddef>
+#include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/audio/audio_backend.h"
@@ -10,8 +13,9 @@ namespace tw {
 struct AudioRecord {
     enum class Kind { Play, Stop, End, Pause, Resume };
     Kind kind = Kind::Play;
-    std::string sound;
-    std::string category;
+    // Views of the prepared sound's names, valid as long as the backend.
+    std::string_view sound;
+    std::string_view category;
     float volume = 0.0f;  // at the moment of the record
     float pan = 0.0f;
     bool loop = false;
@@ -21,7 +25,11 @@ struct AudioRecord {
 
 class NullAudioBackend final : public AudioBackend {
 public:
-    explicit NullAudioBackend(int sampleRate = 44100, int channels = 32) : rate_(sampleRate), channels_(channels) {}
+    // The record keeps the most recent kRecordsKept notes at least: when its reserved room is
+    // full the older half goes, so a long session neither grows it nor allocates per note.
+    static constexpr size_t kRecordsKept = 2048;
+
+    explicit NullAudioBackend(int sampleRate = 44100, int channels = 32);
 
     std::string Describe() const override { return "null (recording)"; }
     int sampleRate() const override { return rate_; }
@@ -39,7 +47,7 @@ public:
     }
     void Step(float seconds) override;
 
-    // What the tests read.
+    // What the tests read, oldest first.
     const std::vector<AudioRecord>& records() const { return records_; }
     std::vector<std::string> Played() const;   // names of every Play, in order
     std::vector<std::string> Playing() const;  // names of the voices sounding now
@@ -61,7 +69,7 @@ private:
     void Note(AudioRecord::Kind kind, int voice);
     int rate_;
     int channels_;
-    std::vector<PreparedSound> sounds_;
+    std::deque<PreparedSound> sounds_;  // a deque: records view their names, which must not move
     std::vector<Voice> voices_;
     std::vector<AudioRecord> records_;
     double clock_ = 0;

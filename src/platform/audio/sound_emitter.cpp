@@ -2,11 +2,21 @@
 
 namespace tw {
 
-void SoundEmitter::Play() { PlaySound(sound); }
+namespace {
+
+SoundHandle StartNamed(std::string_view name, bool follow, GameObject* self, float volume) {
+    return follow ? Audio::PlayAttached(name, self, volume) : Audio::Play(name, volume);
+}
+
+}  // namespace
+
+// By view: copying the field into PlaySound's parameter would allocate for a long name.
+void SoundEmitter::Play() {
+    if (!sound.empty()) handle_ = StartNamed(sound, followObject, gameObject(), volume);
+}
 
 void SoundEmitter::PlaySound(std::string name) {
-    if (name.empty()) return;
-    handle_ = followObject ? Audio::PlayAttached(name, gameObject(), volume) : Audio::Play(name, volume);
+    if (!name.empty()) handle_ = StartNamed(name, followObject, gameObject(), volume);
 }
 
 void SoundEmitter::Stop() {

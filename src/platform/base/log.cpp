@@ -1,6 +1,6 @@
 #include "platform/base/log.h"
 
-#include <deque>
+#include <algorithm>
 #include <memory>
 
 #include <spdlog/sinks/basic_file_sink.h>
@@ -11,10 +11,70 @@ namespace tw {
 namespace {
 
 constexpr size_t kRingSize = 4096;
+// The ring's text lives in one buffer made at the first line, about what 4096 lines of usual
+// length took as separate strings, so writing a line never allocates. When the text runs out
+// of room the oldest lines go first, as they do when the line count is reached.
+constexpr size_t kTextBytes = kRingSize * 64;
+// A line longer than this keeps its start and says how much was cut, so one huge line cannot
+// empty the ring.
+constexpr size_t kMaxLineBytes = kTextBytes / 8;
+
+struct Slot {
+    uint64_t seq = 0;
+    uint64_t begin = 0;  // in bytes ever written to the text buffer; begin % kTextBytes is where
+    uint32_t length = 0;
+    LogLevel level = LogLevel::Log;
+};
+
+struct Ring {
+    std::vector<char> text = std::vector<char>(kTextBytes);
+    std::vector<Slot> slots = std::vector<Slot>(kRingSize);
+    size_t first = 0;  // slot of the oldest line
+    size_t count = 0;
+    uint64_t end = 0;  // bytes ever written, gaps included
+
+    const Slot& At(size_t i) const { return slots[(first + i) % kRingSize]; }
+    std::string_view Text(const Slot& s) const { return {text.data() + s.begin % kTextBytes, s.length}; }
+    LogLine Line(const Slot& s) const { return LogLine{s.seq, s.level, std::string(Text(s))}; }
+
+    void DropOldest() {
+        first = (first + 1) % kRingSize;
+        --count;
+    }
+
+    // Room for `length` contiguous bytes; returns where they start.
+    uint64_t Reserve(size_t length) {
+        uint64_t begin = end;
+        if (begin % kTextBytes + length > kTextBytes) begin += kTextBytes - begin % kTextBytes;  // wrap
+        end = begin + length;
+        // Any line starting more than a buffer's length before the new end shares its bytes.
+        while (count > 0 && At(0).begin + kTextBytes < end) DropOldest();
+        if (count == kRingSize) DropOldest();
+        return begin;
+    }
+
+    void Add(uint64_t seq, LogLevel level, std::string_view message) {
+        char marker[48];
+        std::string_view cut;
+        if (message.size() > kMaxLineBytes) {
+            const size_t kept = kMaxLineBytes - sizeof marker;
+            auto r = fmt::format_to_n(marker, sizeof marker, " [... {} more bytes]", message.size() - kept);
+            cut = {marker, std::min(r.size, sizeof marker)};
+            message = message.substr(0, kept);
+        }
+        const size_t length = message.size() + cut.size();
+        const uint64_t begin = Reserve(length);
+        char* out = text.data() + begin % kTextBytes;
+        std::copy(message.begin(), message.end(), out);
+        std::copy(cut.begin(), cut.end(), out + message.size());
+        slots[(first + count) % kRingSize] = Slot{seq, begin, static_cast<uint32_t>(length), level};
+        ++count;
+    }
+};
 
 struct State {
     std::shared_ptr<spdlog::logger> logger;
-    std::deque<LogLine> ring;
+    Ring ring;
     uint64_t seq = 0;
 };
 
@@ -74,17 +134,19 @@ void Shutdown() {
 
 void Write(LogLevel level, std::string_view message) {
     auto& s = S();
-    s.ring.push_back(LogLine{++s.seq, level, std::string(message)});
-    if (s.ring.size() > kRingSize) s.ring.pop_front();
+    s.ring.Add(++s.seq, level, message);
     if (s.logger) s.logger->log(ToSpd(level), "{}", message);
 }
 
-std::vector<LogLine> Recent() { return {S().ring.begin(), S().ring.end()}; }
+std::vector<LogLine> Recent() { return Since(0); }
 
 std::vector<LogLine> Since(uint64_t after, LogLevel minLevel) {
+    const Ring& ring = S().ring;
     std::vector<LogLine> out;
-    for (const auto& line : S().ring)
-        if (line.seq > after && line.level >= minLevel) out.push_back(line);
+    for (size_t i = 0; i < ring.count; ++i) {
+        const Slot& s = ring.At(i);
+        if (s.seq > after && s.level >= minLevel) out.push_back(ring.Line(s));
+    }
     return out;
 }
 

@@ -29,8 +29,6 @@ constexpr int64_t kTypeFloat = 2;
 constexpr int64_t kTypeString = 3;
 constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
 
-using Values = std::map<std::string, SettingsStore::Value, std::less<>>;
-
 struct OpenError {
     bool damaged = false;  // the content is at fault, so the file is to be moved aside
     std::string reason;
@@ -364,7 +362,7 @@ std::optional<OpenError> SettingsStore::Database::Load(Values& values,
             continue;
         }
         std::string key(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), sqlite3_column_bytes(s, 0));
-        if (auto value = Decode(s, why)) values.insert_or_assign(std::move(key), std::move(*value));
+        if (auto value = Decode(s, why)) values.insert_or_assign(std::move(key), Entry{std::move(*value)});
         else skipped.push_back({std::move(key), std::move(why)});
     }
     sqlite3_finalize(s);
@@ -435,71 +433,101 @@ void SettingsStore::Open() {
         Debug::LogWarning(fmt::format("prefs: {}: skipped key '{}': {}; the row stays in the file", name, row.key,
                                       row.reason));
     values_ = std::move(loaded);
+    dirty_.reserve(values_.size());
     db_ = std::move(db);
     Debug::Log(fmt::format("prefs: opened {} ({} keys)", name, values_.size()));
 }
 
 int SettingsStore::GetInt(std::string_view key, int defaultValue) const {
     auto it = values_.find(key);
-    if (it == values_.end()) return defaultValue;
-    const int* v = std::get_if<int>(&it->second);
+    if (it == values_.end() || !it->second.present) return defaultValue;
+    const int* v = std::get_if<int>(&it->second.value);
     return v ? *v : defaultValue;
 }
 
 float SettingsStore::GetFloat(std::string_view key, float defaultValue) const {
     auto it = values_.find(key);
-    if (it == values_.end()) return defaultValue;
-    const float* v = std::get_if<float>(&it->second);
+    if (it == values_.end() || !it->second.present) return defaultValue;
+    const float* v = std::get_if<float>(&it->second.value);
     return v ? *v : defaultValue;
 }
 
 std::string SettingsStore::GetString(std::string_view key, std::string_view defaultValue) const {
     auto it = values_.find(key);
-    if (it != values_.end())
-        if (const std::string* v = std::get_if<std::string>(&it->second)) return *v;
+    if (it != values_.end() && it->second.present)
+        if (const std::string* v = std::get_if<std::string>(&it->second.value)) return *v;
     return std::string(defaultValue);
 }
 
-void SettingsStore::Set(std::string_view key, Value value) {
-    auto it = values_.find(key);
-    if (it == values_.end()) values_.emplace(std::string(key), std::move(value));
-    else it->second = std::move(value);
-    if (dirty_.find(key) == dirty_.end()) dirty_.emplace(key);
+void SettingsStore::MarkDirty(Values::iterator it) {
+    if (it->second.dirty) return;
+    it->second.dirty = true;
+    dirty_.push_back(it);
 }
 
-void SettingsStore::SetInt(std::string_view key, int value) { Set(key, Value{value}); }
+void SettingsStore::ClearDirty() {
+    for (auto it : dirty_) it->second.dirty = false;
+    dirty_.clear();
+}
+
+SettingsStore::Entry& SettingsStore::Change(std::string_view key) {
+    auto it = values_.find(key);
+    if (it == values_.end()) {
+        it = values_.emplace(std::string(key), Entry{}).first;
+        // Room for every entry to be dirty at once, grown with the entries (a new key has just
+        // allocated anyway), so marking an existing key never does.
+        if (dirty_.capacity() < values_.size()) dirty_.reserve(2 * values_.size());
+    }
+    it->second.present = true;
+    MarkDirty(it);
+    return it->second;
+}
+
+void SettingsStore::SetInt(std::string_view key, int value) { Change(key).value = value; }
 
 void SettingsStore::SetFloat(std::string_view key, float value) {
     if (std::isnan(value)) {
         Debug::LogWarning(fmt::format("prefs: SetFloat('{}') with NaN ignored; the key keeps its value", key));
         return;
     }
-    Set(key, Value{value});
+    Change(key).value = value;
 }
 
 void SettingsStore::SetString(std::string_view key, std::string_view value) {
-    Set(key, Value{std::string(value)});
+    Value& v = Change(key).value;
+    // Assigned into the string already there, which keeps its capacity.
+    if (std::string* s = std::get_if<std::string>(&v)) s->assign(value);
+    else v.emplace<std::string>(value);
 }
 
-bool SettingsStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool SettingsStore::HasKey(std::string_view key) const {
+    auto it = values_.find(key);
+    return it != values_.end() && it->second.present;
+}
 
 void SettingsStore::DeleteKey(std::string_view key) {
     auto it = values_.find(key);
-    if (it != values_.end()) values_.erase(it);
-    // Marked even when not in memory: the row may be one this version skipped at load.
-    if (!clearAll_ && dirty_.find(key) == dirty_.end()) dirty_.emplace(key);
+    if (it == values_.end()) {
+        // Marked even when not in memory: the row may be one this version skipped at load.
+        // After a DeleteAll() the whole table goes anyway.
+        if (clearAll_) return;
+        it = values_.emplace(std::string(key), Entry{Value{0}, false}).first;
+        if (dirty_.capacity() < values_.size()) dirty_.reserve(2 * values_.size());
+    }
+    it->second.present = false;
+    if (!clearAll_) MarkDirty(it);
 }
 
 void SettingsStore::DeleteAll() {
-    values_.clear();
-    dirty_.clear();
+    for (auto& [key, entry] : values_) entry.present = false;
+    ClearDirty();
     clearAll_ = true;
 }
 
 bool SettingsStore::Save() {
     if (!db_) {
         if (!wantedFile_) {
-            dirty_.clear();
+            ClearDirty();
             clearAll_ = false;
             return true;
         }
@@ -514,8 +542,8 @@ bool SettingsStore::Save() {
     int rc = d.Step(d.begin);
     if (rc == SQLITE_OK && clearAll_) rc = d.Step(d.eraseAll);
     for (auto it = dirty_.begin(); rc == SQLITE_OK && it != dirty_.end(); ++it) {
-        auto v = values_.find(*it);
-        rc = v == values_.end() ? d.Erase(*it) : d.Upsert(*it, v->second);
+        const auto& [key, entry] = **it;
+        rc = entry.present ? d.Upsert(key, entry.value) : d.Erase(key);
     }
     if (rc == SQLITE_OK) rc = d.Step(d.commit);
     if (rc != SQLITE_OK) {
@@ -525,21 +553,22 @@ bool SettingsStore::Save() {
                                     file_.string(), why, dirty_.size(), clearAll_ ? " and a delete-all" : ""));
         return false;
     }
-    dirty_.clear();
+    ClearDirty();
     clearAll_ = false;
     return true;
 }
 
 std::optional<SettingsStore::Value> SettingsStore::Find(std::string_view key) const {
     auto it = values_.find(key);
-    if (it == values_.end()) return std::nullopt;
-    return it->second;
+    if (it == values_.end() || !it->second.present) return std::nullopt;
+    return it->second.value;
 }
 
 std::vector<std::string> SettingsStore::Keys() const {
     std::vector<std::string> keys;
     keys.reserve(values_.size());
-    for (const auto& [key, value] : values_) keys.push_back(key);
+    for (const auto& [key, entry] : values_)
+        if (entry.present) keys.push_back(key);
     return keys;
 }
 

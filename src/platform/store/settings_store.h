@@ -67,16 +67,28 @@ public:
 
 private:
     struct Database;
+    // A deleted key keeps its entry (absent), so setting it again reuses the node and its
+    // string; only a key the store never held allocates.
+    struct Entry {
+        Value value;
+        bool present = true;
+        bool dirty = false;  // set or deleted since the last save; listed in dirty_
+    };
+    using Values = std::map<std::string, Entry, std::less<>>;
 
-    void Set(std::string_view key, Value value);
+    Entry& Change(std::string_view key);  // the key's entry, made present and marked changed
+    void MarkDirty(Values::iterator it);
+    void ClearDirty();
     void Open();
 
     std::filesystem::path file_;
     std::unique_ptr<Database> db_;      // null: memory only
     bool wantedFile_ = false;           // a file was asked for but could not be used
-    std::map<std::string, Value, std::less<>> values_;
-    std::set<std::string, std::less<>> dirty_;  // keys set or deleted since the last save
-    bool clearAll_ = false;                     // DeleteAll() since the last save
+    Values values_;
+    // The entries marked dirty, each once. Its capacity follows the entry count, so marking
+    // never allocates.
+    std::vector<Values::iterator> dirty_;
+    bool clearAll_ = false;             // DeleteAll() since the last save
 };
 
 }  // namespace tw

@@ -381,5 +381,52 @@ TEST_F(AudioTest, HarnessReportsWhatPlayedSinceTheLastAsk) {
     EXPECT_TRUE(answer["played"].empty());
 }
 
+// A long session without a query: the answer still ends with the latest plays, in order.
+TEST_F(AudioTest, HarnessKeepsTheLatestPlaysOverALongSessionWithoutAsking) {
+    QuietHost host;
+    Harness harness(host);
+    const char* names[] = {"Blip", "Voice", "Splash"};
+    const int plays = 5000;
+    for (int i = 0; i < plays; ++i) {
+        Audio::Play(names[i % 3]);
+        Audio::Update(0.35f);  // past the splash's interval and every one-shot's end
+    }
+    auto answer = harness.Handle(R"({"cmd":"audio"})", 1);
+    const auto& played = answer["played"];
+    ASSERT_GE(played.size(), 1000u);
+    ASSERT_LT(played.size(), static_cast<size_t>(plays));
+    for (size_t k = 0; k < played.size(); ++k) {
+        const int i = plays - static_cast<int>(played.size()) + static_cast<int>(k);
+        ASSERT_EQ(played[k], names[i % 3]) << "entry " << k;
+    }
+    EXPECT_TRUE(harness.Handle(R"({"cmd":"audio"})", 2)["played"].empty());
+}
+
+// The recorder keeps a bounded record; what it keeps must be the newest notes, intact.
+TEST_F(AudioTest, RecorderKeepsTheNewestNotesOverALongSession) {
+    const char* names[] = {"Blip", "Voice", "Splash"};
+    const int plays = 3 * static_cast<int>(NullAudioBackend::kRecordsKept);
+    for (int i = 0; i < plays; ++i) {
+        Audio::Play(names[i % 3]);
+        Audio::Update(0.35f);  // each one-shot ends: a Play and an End per sound
+    }
+    const auto& records = rec->records();
+    ASSERT_GE(records.size(), NullAudioBackend::kRecordsKept);
+    ASSERT_LT(records.size(), 2u * plays);
+    EXPECT_EQ(records.back().kind, AudioRecord::Kind::End);
+    EXPECT_EQ(records.back().sound, names[(plays - 1) % 3]);
+    for (size_t k = 1; k < records.size(); ++k) ASSERT_GE(records[k].time, records[k - 1].time) << k;
+    // Pairs of Play then End of the same sound, with each sound's category.
+    const size_t firstPlay = records.front().kind == AudioRecord::Kind::Play ? 0 : 1;
+    for (size_t k = firstPlay; k + 1 < records.size(); k += 2) {
+        ASSERT_EQ(records[k].kind, AudioRecord::Kind::Play) << k;
+        ASSERT_EQ(records[k + 1].kind, AudioRecord::Kind::End) << k;
+        ASSERT_EQ(records[k].sound, records[k + 1].sound) << k;
+        ASSERT_EQ(records[k].category, records[k].sound == "Voice" ? "VO" : "SFX") << k;
+    }
+    const auto played = rec->Played();
+    EXPECT_EQ(played.back(), names[(plays - 1) % 3]);
+}
+
 }  // namespace
 }  // namespace tw::test

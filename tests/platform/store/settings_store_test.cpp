@@ -302,6 +302,19 @@ TEST_F(SettingsStoreTest, SetsAndDeletesComeOutRightAfterReopen) {
         {"saves after a delete all", {set("a", 1), save, clear, set("b", 2), save, set("c", 3), save},
          {{"b", 2}, {"c", 3}}},
         {"delete of a key never set", {set("a", 1), save, del("zz"), save}, {{"a", 1}}},
+        // A deleted key keeps its place in memory; each of these brings one back after a save.
+        {"changed again after a save", {set("a", 1), save, set("a", 2), save, set("a", 3), save}, {{"a", 3}}},
+        {"deleted, saved, set again", {set("a", 1), set("b", 2), save, del("a"), save, set("a", 3), save},
+         {{"a", 3}, {"b", 2}}},
+        {"set again and deleted again across saves",
+         {set("a", 1), save, del("a"), save, set("a", 2), save, del("a"), save}, {}},
+        {"old key set after a saved delete all", {set("a", 1), set("b", 2), save, clear, save, set("b", 5), save},
+         {{"b", 5}}},
+        {"never-set key deleted, then set", {set("a", 1), save, del("zz"), save, set("zz", 7), save},
+         {{"a", 1}, {"zz", 7}}},
+        {"string shortened, then another type, then a string",
+         {set("a", std::string(300, 'x')), save, set("a", std::string("y")), save, set("a", 4), set("a", std::string("zz")), save},
+         {{"a", std::string("zz")}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
