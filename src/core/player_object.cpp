@@ -590,6 +590,7 @@ void PlayerObject::EnterWall() {
 }
 
 void PlayerObject::Land() {
+    if (shouldStop) Release();  // see the floor contact below
     currentState = PlayerStates::Grounded;
     if (CameraScript::instance) CameraScript::instance->SetLastPlatformHeight(transform()->position().y);
     hasJumped = false;
@@ -619,6 +620,10 @@ void PlayerObject::OnCollisionStay2D(Collision2D& collision) {
         if (Vector2::Dot(c.normal, {0.0f, 1.0f}) > 0.01f) {
             wallJumpsDone = 0;
             if (currentState == PlayerStates::Falling) {
+                // A jump that ended against this floor still has its release to come: do it
+                // now, or the body would stand kinematic, sunk into the floor, and be thrown
+                // down at the release speed at the next edge. Landing does the same.
+                if (shouldStop) Release();
                 if (jumpLandPfx) jumpLandPfx->Play();
                 currentState = PlayerStates::Grounded;
                 if (CameraScript::instance) CameraScript::instance->SetLastPlatformHeight(transform()->position().y);

@@ -100,6 +100,22 @@ TEST_F(PlayerJumpTest, AHoldLongerThanTheCurveEndsTheJumpAtJumpTime) {
     Release();
 }
 
+// A held jump whose curve comes down into the ground ends on it; the body must then stand as after
+// any landing, under physics, and not keep a release pending for the next edge (which would throw
+// it down at the release speed instead of letting it fall).
+TEST_F(PlayerJumpTest, AJumpThatEndsOnTheGroundLeavesNoReleasePending) {
+    BuildAndLand([&] { vars->jumpCurve = Arc(1.5f, -2.0f); });
+    Press();
+    ASSERT_GE(FramesUntil([&] { return runner->currentState != States::Jumping; }, 200), 0);
+    Frames(10);
+    EXPECT_EQ(runner->currentState, States::Grounded);
+    EXPECT_FALSE(runner->shouldStop);
+    ASSERT_NE(runner->Body(), nullptr);
+    EXPECT_FALSE(runner->Body()->isKinematic());
+    EXPECT_NEAR(At(runner).y, 0.5f, 0.02f) << "standing on the ground, not sunk into it";
+    Release();
+}
+
 TEST_F(PlayerJumpTest, ARisingJumpPassesUpThroughANoJumpLedgeAndLandsOnItFromAbove) {
     BuildAndLand([&] { vars->jumpCurve = Arc(4.0f, 1.0f); });
     // 12 wide, its top at 2.2: above the standing body, below the jump's top.
