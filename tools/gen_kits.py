@@ -7,7 +7,8 @@ the JSON follows from it, and every kit is checked against what the runner can d
 is written. The check fails loudly (and writes nothing) when a gap, a step or a climb is out of
 reach, when a kit does not end on its EndPoint, when a scored platform could be cleaned up while
 its kit is still on the course, or when a hazard on the route leaves no comfortable press window
-or comes into view too late (the body's jumps are replayed against what each hazard reaches).
+or comes into view too late (the body's jumps are replayed against what each hazard reaches), or
+when a vine cannot be caught surely or leaves no time on it to press off onto the landing beyond.
 
 Run: python3 tools/gen_kits.py          (writes the files)
      python3 tools/gen_kits.py --check  (only checks)
@@ -174,6 +175,7 @@ class Jumper:
         self.speed = vars_.get("jumpSpeed", {"keys": [[0, 1]]})["keys"]
         self.jump_time = float(vars_["JumpTime"])
         self.drop = float(vars_["releaseDropSpeed"])
+        self.vine_speed = float(vars_["vineFallingSpeed"])
         self.gravity = float(project["physics"]["gravity"][1]) * float(vars_["gravityModifier"])
         self.half = (float(body["size"][0]) / 2, float(body["size"][1]) / 2)
         # A press counts for at least the minimum input time (and the step after it), at most the curve.
@@ -705,6 +707,146 @@ def check_hazards(k):
         k.clearances.append((check.name, width, hold, a, b))
 
 
+# ---- vines ------------------------------------------------------------------------------------------
+#
+# A vine catches whatever enters it, holds it and lets it slide down at the body's vine speed; a
+# press jumps off as from the ground, and a body that slides off the bottom end falls straight
+# down. A vine on the route must be one a player gets across by timing: from the take-off
+# platform a press window at least CLEAR_WINDOW wide (over HOLD_TOLERANCE steps of hold) must
+# catch it surely, with VINE_SURE seconds or more of slide before the bottom end; and from every
+# height such a catch leaves the body at, the slide must hold a window of VINE_WINDOW seconds in
+# which a press (of HOLD_TOLERANCE neighbouring lengths) lands on the platform beyond. The jumps
+# are replayed as the body makes them, at every height the body passes while sliding.
+
+VINE_HALF_WIDTH = 0.25  # half the width of a vine's trigger
+VINE_SURE = 0.5     # seconds of slide a sure catch leaves: a graze at the end is a step from a miss
+VINE_WINDOW = 0.3   # seconds of slide in which a press must land: a planned press, timed by eye
+
+
+def on_vine(v, cx, cy):
+    j = jumper()
+    hx, hy = j.half
+    return abs(cx - v.x) < hx + VINE_HALF_WIDTH and cy + hy > v.bottom and cy - hy < v.top
+
+
+def vine_flight(k, x0, feet0, hold, vine=None):
+    """The body jumps from centre x0 (feet at feet0) holding `hold` steps: ("land", platform, x),
+    ("vine", v, x, y) for the first other vine its box enters (where the catch takes hold: a step
+    later, as the physics finds a new overlap), ("wall", platform) or ("fall",)."""
+    j = jumper()
+    hx, hy = j.half
+    solid = [q for q in k.plats if not q.move]
+    floor = min(q.top for q in k.plats) - 2.0
+    prev = feet0
+    caught = None
+    for dx, dy in j.paths[hold]:
+        nx, nfeet = x0 + dx, feet0 + dy
+        if caught is not None:
+            return ("vine", caught, nx, nfeet + hy)
+        for q in solid:
+            if nx + hx <= q.x0 or nx - hx >= q.x1 or nfeet >= q.top - 1e-6:
+                continue
+            if prev >= q.top - 1e-6 and nfeet < prev:
+                return ("land", q, nx)
+            if q.layer != "NoJumpCollision":
+                return ("wall", q)
+        for w in k.waters:
+            if nx + hx > w.x0 and nx - hx < w.x1 and nfeet < w.top:
+                return ("fall",)
+        for v in k.vines:
+            if v is not vine and on_vine(v, nx, nfeet + hy):
+                caught = v
+                break
+        if nfeet < floor:
+            return ("fall",)
+        prev = nfeet
+    return ("fall",)
+
+
+def slide_left(v, cx, cy):
+    """Seconds the body hangs on v from (cx, cy) before it slides off the bottom end."""
+    j = jumper()
+    step = j.vine_speed * j.dt
+    n = 0
+    while on_vine(v, cx, cy - (n + 1) * step) and n < 10000:
+        n += 1
+    return n * j.dt
+
+
+def lands_beyond(k, v, b, cx, cy, memo):
+    """Whether a press from the vine at (cx, cy) lands on b for HOLD_TOLERANCE neighbouring holds."""
+    key = (round(cx, 3), round(cy, 3))
+    if key not in memo:
+        j = jumper()
+        run = 0
+        good = False
+        for h in reversed(j.holds):
+            r = vine_flight(k, cx, cy - j.half[1], h, vine=v)
+            run = run + 1 if r[0] == "land" and r[1] is b else 0
+            if run >= HOLD_TOLERANCE:
+                good = True
+                break
+        memo[key] = good
+    return memo[key]
+
+
+def slide_window(k, v, b, cx, cy, memo):
+    """The longest stretch of the slide from (cx, cy), in seconds, in which a press lands on b."""
+    j = jumper()
+    step = j.vine_speed * j.dt
+    best = run = 0
+    n = 0
+    while on_vine(v, cx, cy - n * step):
+        # Heights on a grid along the vine: catches a hair apart share their replays.
+        y = v.bottom + round((cy - n * step - v.bottom) / step) * step
+        run = run + 1 if lands_beyond(k, v, b, cx, y, memo) else 0
+        best = max(best, run)
+        n += 1
+    return best * j.dt
+
+
+def check_vines(k):
+    """Every vine link: a comfortable press catches the vine surely, and the slide from there leaves
+    a window to press off it onto the platform beyond."""
+    j = jumper()
+    hx, _ = j.half
+    route = [p for p in k.plats if p.route]
+    for i, link in enumerate(k.links):
+        if link != "vine":
+            continue
+        a, b = route[i], route[i + 1]
+        v = [w for w in k.vines if a.x1 < w.x < b.x0][0]
+        w = f"kit {k.name}, {a.name} -> vine at {v.x:.2f} -> {b.name}"
+        if b.x0 + 1.0 - (v.x - VINE_HALF_WIDTH - hx) > VIEW_AHEAD:
+            raise KitError(f"{w}: the landing beyond the vine is out of view from it")
+        memo = {}
+        c0s, ok, worst = [], {h: [] for h in j.holds}, None
+        x = a.x1 + hx - 0.02
+        while x >= max(a.x0 + hx, a.x1 - 9.0):
+            c0s.append(x)
+            for h in j.holds:
+                r = vine_flight(k, x, a.top, h)
+                good = False
+                if r[0] == "vine" and r[1] is v:
+                    _, _, cx, cy = r
+                    if slide_left(v, cx, cy) >= VINE_SURE - 1e-9:
+                        window = slide_window(k, v, b, cx, cy, memo)
+                        good = window >= VINE_WINDOW - 1e-9
+                        if good and (worst is None or window < worst[0]):
+                            worst = (window, cy)
+                ok[h].append(good)
+            x -= j.run * j.dt
+        c0s.reverse()
+        for h in ok:
+            ok[h].reverse()
+        width, hold, lo, hi = best_window(c0s, ok)
+        if width + 1e-9 < CLEAR_WINDOW:
+            raise KitError(f"{w}: no comfortable press catches the vine with {VINE_SURE} s to slide and leaves "
+                           f"{VINE_WINDOW} s to press off it onto the landing (widest press window {width:.2f}, "
+                           f"needs {CLEAR_WINDOW} over {HOLD_TOLERANCE} steps of hold)")
+        k.vine_windows.append((v.x, width, hold, lo, hi, worst[0]))
+
+
 # ---- a kit's route ------------------------------------------------------------------------------
 
 class Plat:
@@ -757,6 +899,7 @@ class Kit:
         self.decor = True
         self.hazard_checks = []  # what each hazard on the route must leave open (HazardCheck)
         self.clearances = []     # what the checks found: (name, window, hold, from, to)
+        self.vine_windows = []   # what the vine check found: (vine x, press window, hold, from, to, least slide window)
 
     # the platform the walk stands on
     @property
@@ -1243,7 +1386,7 @@ def vine_node(v, i):
                 leaves.append(shape(f"Frost{j}", "Circle", (0.22, 0.22), "#F4FAFF", pos=(0, length / 2 - 0.7 - j * 1.5), order=2))
         kids.append({"name": env, "children": [shape("Rope", "Capsule", (0.16, length), pal["rope"], order=1, grad=pal["capDark"])] + leaves})
     return {"name": name, "layer": "Vine", "position": [r(v.x), r(cy), 0],
-            "components": [{"type": "BoxCollider2D", "size": [0.5, r(length)], "isTrigger": True},
+            "components": [{"type": "BoxCollider2D", "size": [2 * VINE_HALF_WIDTH, r(length)], "isTrigger": True},
                            {"type": "PlatformSwitcher", "meshes": [f"#{name}/{env}" for env in ENVS]}],
             "children": kids}
 
@@ -1661,6 +1804,7 @@ def main():
             name_plats(k)
             check_kit(k)
             check_hazards(k)
+            check_vines(k)
         for i, p in enumerate(start.plats):
             p.name = f"P{i}"
         check_kit_start(start)
@@ -1688,6 +1832,9 @@ def main():
             how = "running on" if hold is None else (f"a press at {a:.2f}..{b:.2f} held {hold}..{hold + HOLD_TOLERANCE - 1} "
                                                       f"steps (its widest window)")
             print(f"  {k.name} {name}: cleared by {how}")
+        for vx, width, hold, a, b, least in k.vine_windows:
+            print(f"  {k.name} vine at {vx:.2f}: caught by a press at {a:.2f}..{b:.2f} held {hold}..{hold + HOLD_TOLERANCE - 1} "
+                  f"steps; the slide leaves at least {least:.2f} s to press off it")
     print(f"wrote {len(every) + 1} pieces to {KITS_DIR.relative_to(ROOT)} and {SPAWNER_OUT.relative_to(ROOT)}")
     return 0
 

@@ -34,6 +34,12 @@ constexpr float kRoomCap = 6.0f;
 constexpr float kHoldSeconds[] = {0.12f, 0.17f, 0.22f, 0.27f, 0.33f, 0.40f, 0.47f, 0.55f, 0.63f, 0.72f, 0.82f, 0.95f};
 // How long a body must have stood before the first tap, so that it has surely landed.
 constexpr float kSettleSeconds = 0.3f;
+// A vine is caught surely when the body will hang on it at least this long before it slides
+// off its end; a press from it must land both at once and this long after the catch.
+constexpr float kVineSure = 0.5f;
+constexpr float kVineWindow = 0.3f;
+// What a grazing catch is worth at most (below a good jump).
+constexpr float kGrazedVine = 0.2f;
 
 PlayerObject* LiveBody() {
     PlayerObject* body = PlayerObject::CurrentPlayer();
@@ -197,6 +203,10 @@ JumpStart AutoPlayer::StartOf(const PlayerObject& body, JumpStart::Mode mode) co
     s.mode = mode;
     const float fdt = Time::fixedDeltaTime > 0.0f ? Time::fixedDeltaTime : 0.02f;
     s.accumulator = std::clamp(static_cast<float>(Time::time - Time::fixedTime), 0.0f, fdt);
+    // Landed before its jump was let go (the jump met the ground on its curve): the release
+    // still comes, the moment the body leaves the ground or the vine.
+    s.releasePending = body.shouldStop;
+    s.releaseVelocityY = body.currentVelocity.y;
     return s;
 }
 
@@ -252,14 +262,26 @@ float AutoPlayer::Score(const JumpTuning& tuning, const CourseProbe& course, con
         }
         case O::Vine: {
             if (depth > 0) return 0.4f;
-            // Caught: the finger lets go, then presses again from the vine.
+            // Caught: the finger lets go, then presses again from the vine, at once or a moment
+            // later (the take-off is never exact): both must land.
             JumpStart hang;
             hang.position = f.position;
             hang.mode = JumpStart::Mode::OnVine;
-            float best = -2.0f;
-            for (int hold : HoldChoices(tuning))
-                best = std::max(best, Score(tuning, course, ForecastJump(tuning, course, hang, {2, hold}), depth + 1));
-            return best > 0.0f ? 0.85f * std::min(best, kMarginCap) : 0.5f * best;
+            const int later = 2 + HoldFramesFor(tuning, kVineWindow);
+            float best = 1e9f;
+            for (int delay : {2, later}) {
+                float here = -2.0f;
+                for (int hold : HoldChoices(tuning))
+                    here = std::max(here,
+                                    Score(tuning, course, ForecastJump(tuning, course, hang, {delay, hold}), depth + 1));
+                best = std::min(best, here);
+            }
+            const float value = best > 0.0f ? 0.85f * std::min(best, kMarginCap) : 0.5f * best;
+            // A catch at the vine's very end is a graze: a step's difference in the fall and the
+            // body passes under it, or drops off it at once. Better than a fall, worse than a
+            // jump that takes hold of it higher up.
+            if (f.vineSlide < kVineSure) return std::min(value, kGrazedVine);
+            return value;
         }
         case O::Death: return -2.0f;
         case O::FellOut: return -1.8f;
@@ -303,17 +325,20 @@ void AutoPlayer::PlanFromGround(PlayerObject& body, bool running) {
         peakEdge_ = limit.x;
         peak_ = -1e9f;
     }
-    if (now.forecast.outcome == Forecast::Outcome::Land) peak_ = std::max(peak_, now.score);
+    const bool takesHold =
+        now.forecast.outcome == Forecast::Outcome::Land || now.forecast.outcome == Forecast::Outcome::Vine;
+    if (takesHold) peak_ = std::max(peak_, now.score);
     const Choice next = BestJump(tuning, course, start, 1, limit.x);
     const float runOn = Score(tuning, course, ForecastJump(tuning, course, start, JumpPress::None()));
     // A press one frame later would find the body gone from the ground (or at the wall).
     const bool lastChance = !next.forecast.jumped;
     if (!lastChance) {
-        // Take a clean landing (up onto a ledge, say) once it is good and waiting would make it
-        // worse, or has already made it a little worse than the best seen for this edge.
-        // Clinging and vines can wait for the edge: a landing may turn up there.
-        const bool clean =
-            now.forecast.outcome == Forecast::Outcome::Land && now.score >= kGood && now.score > runOn + kEps;
+        // Take a clean landing (up onto a ledge, say) or a sure hold of a vine once it is good
+        // and waiting would make it worse, or has already made it a little worse than the best
+        // seen for this edge. At the edge itself a press a frame late is no press at all, so a
+        // vine is taken the frame before at the latest. Clinging can wait for the edge: a
+        // landing may turn up there.
+        const bool clean = takesHold && now.score >= kGood && now.score > runOn + kEps;
         if (clean && (next.score < now.score - kWorse || now.score < peak_ - kEps))
             Press(now.holdFrames, Plan::Jump,
                   std::string("jump (") + OutcomeName(now.forecast.outcome) + ", best now)");

@@ -40,6 +40,8 @@ public:
         }
         touching_ = course_.Overlapping(pos_, t_.bodySize, elapsed_).vines;
         out_.takeoffX = pos_.x;
+        shouldStop_ = s.releasePending;
+        curVel_ = {0.0f, s.releaseVelocityY};
     }
 
     Forecast Run(int maxFrames) {
@@ -72,7 +74,22 @@ private:
         out_.position = pos_;
         out_.frames = frame_;
         if (hit) out_.hit = *hit;
+        if (outcome == Forecast::Outcome::Vine) out_.vineSlide = SlideLeft(out_.vine);
         done_ = true;
+    }
+
+    // From where the catch takes hold, the slide down `vine` until the box no longer touches it.
+    float SlideLeft(const Collider2D* vine) const {
+        const float fdt = t_.fixedDeltaTime > 0.0f ? t_.fixedDeltaTime : 0.02f;
+        if (!vine || t_.vineFallingSpeed <= 0.0f) return 0.0f;
+        Vector2 p = pos_;
+        int steps = 0;
+        for (; steps < 1000; ++steps) {
+            p.y -= t_.vineFallingSpeed * fdt;
+            const Overlaps o = course_.Overlapping(p, t_.bodySize, elapsed_);
+            if (std::find(o.vines.begin(), o.vines.end(), vine) == o.vines.end()) break;
+        }
+        return static_cast<float>(steps) * fdt;
     }
 
     // The body's per-frame part: a press is seen a frame after it is queued; a release stops

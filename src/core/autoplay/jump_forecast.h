@@ -101,6 +101,11 @@ struct JumpStart {
     Vector2 position;          // the body's centre
     Mode mode = Mode::Running;
     float accumulator = 0.0f;  // game time not yet spent in fixed steps
+    // The body stands (or hangs) with the release of its last jump still to come: it landed
+    // before that jump was let go. Leaving an edge, it is then thrown down as at a release
+    // (vertical speed min(releaseVelocityY, -releaseDropSpeed)), not dropped from rest.
+    bool releasePending = false;
+    float releaseVelocityY = 0.0f;
 };
 
 // One press: queued in the bot's update `pressFrame` frames from now (0: this frame), released
@@ -120,6 +125,9 @@ struct Forecast {
     int frames = 0;        // frames from now until the outcome
     SweepHit hit;          // what it landed on or clings to
     const Collider2D* vine = nullptr;
+    // Caught by a vine: how long the body hangs on it before it slides off its bottom end (0 when
+    // the box only grazed the vine and is past it by the time the catch takes hold).
+    float vineSlide = 0.0f;
     float clearance = 1e9f;  // the closest it came to an animal on the way
 };
 
