@@ -371,9 +371,37 @@ std::optional<OpenError> SettingsStore::Database::Load(Values& values,
 }
 
 SettingsStore::SettingsStore(fs::path file) : file_(std::move(file)) {
-    if (file_.empty()) return;
-    wantedFile_ = true;
-    Open();
+    if (!file_.empty()) {
+        wantedFile_ = true;
+        Open();
+    }
+    MakeRoomForNewKeys();
+}
+
+void SettingsStore::MakeRoomForNewKeys() {
+    constexpr size_t kNewKeys = 32;   // more than the game's keys that a first round writes
+    constexpr size_t kKeyRoom = 48;   // longer keys allocate as before
+    Values made;
+    for (size_t i = 0; i < kNewKeys; ++i) {
+        std::string key;
+        key.reserve(kKeyRoom);
+        key = std::to_string(i);
+        made.emplace(std::move(key), Entry{});  // the string's buffer moves into the node
+    }
+    spareNodes_.reserve(kNewKeys);
+    while (!made.empty()) spareNodes_.push_back(made.extract(made.begin()));
+    dirty_.reserve(values_.size() + kNewKeys);
+}
+
+SettingsStore::Values::iterator SettingsStore::NewEntry(std::string_view key, Entry entry) {
+    if (!spareNodes_.empty() && key.size() <= spareNodes_.back().key().capacity()) {
+        Values::node_type node = std::move(spareNodes_.back());
+        spareNodes_.pop_back();
+        node.key().assign(key);
+        node.mapped() = std::move(entry);
+        return values_.insert(std::move(node)).position;
+    }
+    return values_.emplace(std::string(key), std::move(entry)).first;
 }
 
 SettingsStore::~SettingsStore() { Prefs::Forget(this); }
@@ -473,7 +501,7 @@ void SettingsStore::ClearDirty() {
 SettingsStore::Entry& SettingsStore::Change(std::string_view key) {
     auto it = values_.find(key);
     if (it == values_.end()) {
-        it = values_.emplace(std::string(key), Entry{}).first;
+        it = NewEntry(key, Entry{});
         // Room for every entry to be dirty at once, grown with the entries (a new key has just
         // allocated anyway), so marking an existing key never does.
         if (dirty_.capacity() < values_.size()) dirty_.reserve(2 * values_.size());
@@ -511,7 +539,7 @@ void SettingsStore::DeleteKey(std::string_view key) {
         // Marked even when not in memory: the row may be one this version skipped at load.
         // After a DeleteAll() the whole table goes anyway.
         if (clearAll_) return;
-        it = values_.emplace(std::string(key), Entry{Value{0}, false}).first;
+        it = NewEntry(key, Entry{Value{0}, false});
         if (dirty_.capacity() < values_.size()) dirty_.reserve(2 * values_.size());
     }
     it->second.present = false;

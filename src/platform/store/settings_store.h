@@ -77,6 +77,8 @@ private:
     using Values = std::map<std::string, Entry, std::less<>>;
 
     Entry& Change(std::string_view key);  // the key's entry, made present and marked changed
+    Values::iterator NewEntry(std::string_view key, Entry entry);
+    void MakeRoomForNewKeys();
     void MarkDirty(Values::iterator it);
     void ClearDirty();
     void Open();
@@ -88,6 +90,9 @@ private:
     // The entries marked dirty, each once. Its capacity follows the entry count, so marking
     // never allocates.
     std::vector<Values::iterator> dirty_;
+    // Nodes made ahead for keys the store has never held, so that a first session's first
+    // writes (coins, rounds played, tutorial steps) do not allocate in the middle of a round.
+    std::vector<Values::node_type> spareNodes_;
     bool clearAll_ = false;             // DeleteAll() since the last save
 };
 

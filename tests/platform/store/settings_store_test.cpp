@@ -234,6 +234,24 @@ TEST_F(SettingsStoreTest, EveryTypeComesBackExactlyAfterReopen) {
     EXPECT_TRUE(LoggedSinceStart(LogLevel::Warning).empty()) << Dump(LoggedSinceStart(LogLevel::Warning));
 }
 
+// New keys take nodes the store made ahead, until they run out or a key is too long for them;
+// every key must come out under its own name, in order, and after reopening.
+TEST_F(SettingsStoreTest, ManyNewKeysOfAnyLengthComeBackUnderTheirOwnNames) {
+    std::vector<std::string> keys;
+    for (int i = 0; i < 100; ++i) keys.push_back(std::string(static_cast<size_t>(i % 80), 'k') + std::to_string(i));
+    {
+        SettingsStore store(file_);
+        for (size_t i = 0; i < keys.size(); ++i) store.SetInt(keys[i], static_cast<int>(i));
+        std::vector<std::string> sorted = keys;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(store.Keys(), sorted);
+        ASSERT_TRUE(store.Save());
+    }
+    SettingsStore reopened(file_);
+    for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(reopened.GetInt(keys[i], -1), static_cast<int>(i)) << keys[i];
+    EXPECT_EQ(reopened.Keys().size(), keys.size());
+}
+
 TEST_F(SettingsStoreTest, FileHoldsTypedColumnsWalAndAVersion) {
     {
         SettingsStore store(file_);
