@@ -76,14 +76,16 @@ void AnimationLibrary::SetDataDir(fs::path dir) {
     SyncDir();
 }
 
-fs::path AnimationLibrary::DataDir() const {
+const fs::path& AnimationLibrary::DataDir() const {
+    // A reference, not a copy: every controller lookup checks the folder.
     if (!explicitDir_.empty()) return explicitDir_;
     if (Content* c = Content::Current()) return c->dataDir();
-    return TW_DEFAULT_DATA_DIR;
+    static const fs::path builtIn = TW_DEFAULT_DATA_DIR;
+    return builtIn;
 }
 
 void AnimationLibrary::SyncDir() {
-    fs::path dir = DataDir();
+    const fs::path& dir = DataDir();
     if (dir != loadedDir_) {
         Clear();
         loadedDir_ = dir;

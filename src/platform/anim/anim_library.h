@@ -26,7 +26,7 @@ public:
     // The data folder (holding content/). Defaults to the current Content's, else the built-in one.
     // Another folder than the last one forgets what came from that one, its errors included.
     void SetDataDir(std::filesystem::path dir);
-    std::filesystem::path DataDir() const;
+    const std::filesystem::path& DataDir() const;
 
     std::shared_ptr<const AnimatorController> Controller(std::string_view name);
     std::shared_ptr<const AnimationClip> Clip(std::string_view name);

@@ -57,7 +57,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> c) {
     controller = ctrl_ ? ctrl_->name : std::string();
     loadedName_ = controller;
     loadFailed_ = false;
-    bindings_.clear();
+    ResetBindings();
     failedEvents_.clear();
     Rebind();
 }
@@ -81,7 +81,7 @@ bool Animator::EnsureController() {
     loadedName_ = controller;
     ctrl_ = AnimationLibrary::Get().Controller(controller);
     loadFailed_ = !ctrl_;
-    bindings_.clear();
+    ResetBindings();
     failedEvents_.clear();
     if (!ctrl_) {
         layers_.clear();
@@ -90,6 +90,27 @@ bool Animator::EnsureController() {
     }
     Rebind();
     return true;
+}
+
+void Animator::ResetBindings() {
+    // One binding per track of every state, laid out once per controller, so applying a pose
+    // looks its targets up by index and never grows a table while playing.
+    bindings_.clear();
+    firstBinding_.clear();
+    if (!ctrl_) return;
+    size_t tracks = 0, states = 0;
+    for (const auto& layer : ctrl_->layers) {
+        states += layer.states.size();
+        for (const auto& st : layer.states) tracks += st.motion ? st.motion->tracks.size() : 0;
+    }
+    bindings_.resize(tracks);
+    firstBinding_.reserve(states);
+    size_t next = 0;
+    for (const auto& layer : ctrl_->layers)
+        for (const auto& st : layer.states) {
+            firstBinding_.push_back(static_cast<uint32_t>(next));
+            next += st.motion ? st.motion->tracks.size() : 0;
+        }
 }
 
 void Animator::Rebind() {
@@ -228,7 +249,7 @@ void Animator::Enter(int layer, int state, float time) {
     run.time = time;
     run.fresh = true;
     // The new pose shows at once, so a Play followed by a read sees it.
-    ApplyPose(ctrl_->layers[layer].states[state], time);
+    ApplyPose(layer, state, time);
 }
 
 void Animator::Update(float dt) {
@@ -249,7 +270,7 @@ void Animator::StepLayer(int layer, float dt) {
     run.fresh = false;
     run.time += dt * rate;
     float cur = run.time;
-    ApplyPose(st, cur);
+    ApplyPose(layer, run.state, cur);
     uint64_t serial = serial_;
     if (!FireEvents(layer, st, prev, cur, inclusive) || serial != serial_) return;
     float len = st.Length();
@@ -336,10 +357,18 @@ bool Animator::CheckTransitions(int layer, float prevN, float curN, bool inclusi
 
 // ---- poses ----------------------------------------------------------------------------------
 
-void Animator::ApplyPose(const AnimatorState& st, float time) {
+void Animator::ApplyPose(int layer, int state, float time) {
+    // Held: a field written here may switch objects on or off, and their callbacks may swap
+    // this animator's controller.
+    std::shared_ptr<const AnimatorController> keep = ctrl_;
+    const AnimatorState& st = keep->layers[layer].states[state];
     if (!st.motion) return;
-    float clipTime = st.motion->ClipTime(time);
-    for (const ClipTrack& track : st.motion->tracks) Apply(track, clipTime);
+    size_t slot = static_cast<size_t>(state);
+    for (int l = 0; l < layer; ++l) slot += keep->layers[l].states.size();
+    const size_t first = firstBinding_[slot];
+    const float clipTime = st.motion->ClipTime(time);
+    const auto& tracks = st.motion->tracks;
+    for (size_t i = 0; i < tracks.size() && ctrl_ == keep; ++i) Apply(tracks[i], bindings_[first + i], clipTime);
 }
 
 bool Animator::Bind(const ClipTrack& track, Binding& b) {
@@ -349,14 +378,15 @@ bool Animator::Bind(const ClipTrack& track, Binding& b) {
         Transform* t = transform()->Find(track.path);
         go = t ? t->gameObject() : nullptr;
     }
-    auto fail = [&](const std::string& why) {
+    // The message is built only the first time: a track that cannot bind is tried every frame.
+    auto fail = [&](auto why) {
         if (!b.reported) {
             b.reported = true;
-            Debug::LogWarning(track.where + ": " + why + " (animator on '" + name() + "')");
+            Debug::LogWarning(track.where + ": " + why() + " (animator on '" + name() + "')");
         }
         return false;
     };
-    if (!go) return fail("no object at '" + track.path + "'");
+    if (!go) return fail([&] { return "no object at '" + track.path + "'"; });
     b.object = go;
     if (track.component == "GameObject") {
         b.target = Binding::Target::Active;
@@ -369,7 +399,7 @@ bool Animator::Bind(const ClipTrack& track, Binding& b) {
     } else if (const ComponentType* type = ComponentRegistry::Get().Find(track.component)) {
         c = go->GetComponent(*type);
     }
-    if (!c) return fail("'" + go->name() + "' has no " + track.component);
+    if (!c) return fail([&] { return "'" + go->name() + "' has no " + track.component; });
     b.component = c;
     if (track.field == "enabled" && dynamic_cast<Behaviour*>(c)) {
         // Through SetEnabled, so the component gets its callbacks.
@@ -381,14 +411,13 @@ bool Animator::Bind(const ClipTrack& track, Binding& b) {
     b.kind = track.channel.Probe(*c, &why);
     if (b.kind == FieldChannel::Kind::None) {
         b.component = nullptr;
-        return fail(track.component + "." + track.field + ": " + why);
+        return fail([&] { return track.component + "." + track.field + ": " + why; });
     }
     b.target = Binding::Target::Field;
     return true;
 }
 
-void Animator::Apply(const ClipTrack& track, float clipTime) {
-    Binding& b = bindings_[&track];
+void Animator::Apply(const ClipTrack& track, Binding& b, float clipTime) {
     if (!Bind(track, b)) return;
     float value = IsSwitch(b.kind) ? track.StepValue(clipTime) : track.curve.Evaluate(clipTime);
     switch (b.target) {

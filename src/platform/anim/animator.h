@@ -105,8 +105,9 @@ private:
     bool EnsureController();
     void Enter(int layer, int state, float time);
     void StepLayer(int layer, float dt);
-    void ApplyPose(const AnimatorState& st, float time);
-    void Apply(const ClipTrack& track, float clipTime);
+    void ApplyPose(int layer, int state, float time);
+    void Apply(const ClipTrack& track, Binding& binding, float clipTime);
+    void ResetBindings();
     bool Bind(const ClipTrack& track, Binding& b);
     bool FireEvents(int layer, const AnimatorState& st, float prev, float cur, bool inclusive);
     bool CheckTransitions(int layer, float prevN, float curN, bool inclusive);
@@ -119,7 +120,8 @@ private:
     bool loadFailed_ = false;
     std::vector<LayerRun> layers_;
     std::vector<float> params_;
-    std::unordered_map<const ClipTrack*, Binding> bindings_;
+    std::vector<Binding> bindings_;       // the tracks of every state, state after state
+    std::vector<uint32_t> firstBinding_;  // per state (layer after layer): its first binding
     std::set<const AnimationEvent*> failedEvents_;
     std::set<std::string, std::less<>> warned_;
     uint64_t serial_ = 0;       // bumped by every state change, so events can tell

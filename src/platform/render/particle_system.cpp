@@ -1,5 +1,6 @@
 #include "platform/render/particle_system.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/base/random.h"
@@ -52,7 +53,36 @@ float ParticleSystem::Rand01() {
     return (rng_ >> 8) * (1.0f / 16777216.0f);
 }
 
-void ParticleSystem::Awake() { rng_ = static_cast<uint32_t>(Random::Next() | 1u); }
+void ParticleSystem::Awake() {
+    rng_ = static_cast<uint32_t>(Random::Next() | 1u);
+    // Sized once from its own settings, so its first puff in play does not grow the list.
+    particles_.reserve(static_cast<size_t>(ParticleBound()));
+}
+
+int ParticleSystem::ParticleBound() const {
+    if (maxParticles <= 0 || !emissionEnabled) return 0;
+    const double life = std::max(startLifetime.min, startLifetime.max);
+    if (!(life > 0)) return 0;
+    const double cap = maxParticles;
+    // A steady rate keeps rate x lifetime alive, plus the one about to be born.
+    double n = rateOverTime > 0 ? std::ceil(rateOverTime * life) + 1 : 0;
+    for (const ParticleBurst& b : bursts) {
+        if (b.count <= 0) continue;
+        // Cycles of one burst that fire within one lifetime, and loops that overlap it.
+        double cycles = std::floor(life / std::max(b.interval, 1e-3f)) + 1;
+        if (b.cycles > 0) cycles = std::min(cycles, static_cast<double>(b.cycles));
+        double loops = looping ? std::floor(life / std::max(duration, 1e-3f)) + 1 : 1;
+        n += b.count * cycles * loops;
+        if (n >= cap) break;
+    }
+    return static_cast<int>(std::min(n, cap));
+}
+
+void ParticleSystem::BurstCycles::Reset(size_t count) {
+    size_ = count;
+    if (count <= kInline) std::fill(inline_, inline_ + kInline, 0);
+    else more_.assign(count, 0);
+}
 
 void ParticleSystem::OnEnable() {
     Drawable::OnEnable();
@@ -69,7 +99,7 @@ void ParticleSystem::Play(bool withChildren) {
             ps.time_ = 0;
             ps.rateCarry_ = 0;
             ps.delayLeft_ = ps.startDelay;
-            ps.burstCycles_.assign(ps.bursts.size(), 0);
+            ps.burstCycles_.Reset(ps.bursts.size());
         }
         ps.playing_ = true;
         ps.paused_ = false;
@@ -199,22 +229,25 @@ void ParticleSystem::Step(float dt) {
         int n = static_cast<int>(std::floor(rateCarry_ + 1e-4f));
         rateCarry_ -= n;
         Emit(n);
-        if (burstCycles_.size() != bursts.size()) burstCycles_.assign(bursts.size(), 0);
+        if (burstCycles_.size() != bursts.size()) burstCycles_.Reset(bursts.size());
         for (size_t i = 0; i < bursts.size(); ++i) {
             const ParticleBurst& b = bursts[i];
             while (b.cycles <= 0 || burstCycles_[i] < b.cycles) {
                 float at = b.time + burstCycles_[i] * std::max(b.interval, 1e-3f);
                 if (at >= t1 || (looping && at >= duration)) break;
-                if (at >= t0 || burstCycles_[i] > 0 || t0 == 0) Emit(b.count);
+                if (at >= t0 || burstCycles_[i] > 0 || t0 == 0 || loopStarted_) Emit(b.count);
                 ++burstCycles_[i];
             }
         }
     }
     time_ = t1;
+    loopStarted_ = false;
     if (time_ >= duration) {
         if (looping) {
             time_ = std::fmod(time_, std::max(duration, 1e-3f));
-            burstCycles_.assign(bursts.size(), 0);
+            // The step ran past the end: bursts before that overshoot belong to the new loop.
+            loopStarted_ = true;
+            burstCycles_.Reset(bursts.size());
         } else {
             emitting_ = false;
             playing_ = false;

@@ -141,16 +141,31 @@ public:
 
 private:
     void EmitOne();
+    int ParticleBound() const;  // how many its settings can keep alive at once, at most maxParticles
     float Rand01();
     float Pick(const MinMaxCurve& c) { return c.min + (c.max - c.min) * Rand01(); }
     template <class Fn>
     void ForSelfAndChildren(bool withChildren, Fn&& fn);
 
+    // Cycles fired per burst this loop. Systems have a burst or two: those live inline.
+    class BurstCycles {
+    public:
+        void Reset(size_t count);
+        size_t size() const { return size_; }
+        int& operator[](size_t i) { return size_ <= kInline ? inline_[i] : more_[i]; }
+
+    private:
+        static constexpr size_t kInline = 4;
+        int inline_[kInline] = {};
+        std::vector<int> more_;
+        size_t size_ = 0;
+    };
     std::vector<Particle> particles_;
     float time_ = 0.0f;
     float delayLeft_ = 0.0f;
     float rateCarry_ = 0.0f;
-    std::vector<int> burstCycles_;
+    bool loopStarted_ = false;  // the last step wrapped round to a new loop
+    BurstCycles burstCycles_;
     bool playing_ = false;
     bool paused_ = false;
     bool emitting_ = false;

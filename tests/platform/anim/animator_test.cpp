@@ -291,6 +291,57 @@ TEST_F(AnimatorTest, TracksReachAnyReflectedField) {
     EXPECT_NEAR(anim->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.75f, 1e-5f);
 }
 
+// Each layer's states drive their own targets: a track never writes through another track's
+// binding, whichever state or layer it belongs to, also when two states share a clip.
+TEST_F(AnimatorTest, LayersAndStatesKeepTheirOwnTargets) {
+    dir.Write("content/animators/layered.json", R"({
+      "layers": [
+        {"name": "Base", "defaultState": "Bob", "states": [
+            {"name": "Bob", "clip": "bob"}, {"name": "Lean", "clip": "lean"}, {"name": "BobAgain", "clip": "bob"}]},
+        {"name": "Face", "defaultState": "Blink", "states": [{"name": "Still"}, {"name": "Blink", "clip": "blink"}]}],
+      "clips": [
+        {"name": "bob", "loop": true, "length": 1,
+         "tracks": [{"path": "Body/Head", "field": "localPosition.y", "keys": [[0, 0, 4, 4], [1, 4, 4, 4]]},
+                    {"path": "", "component": "EventSink", "field": "settings.wobble", "keys": [[0, 10, 4, 4], [1, 14, 4, 4]]}]},
+        {"name": "lean", "length": 1,
+         "tracks": [{"path": "Body", "field": "localPosition.x", "keys": [[0, 0, -2, -2], [1, -2, -2, -2]]}]},
+        {"name": "blink", "loop": true, "length": 1,
+         "tracks": [{"path": "Sparkle", "field": "localPosition.z", "keys": [[0, 0, 8, 8], [1, 8, 8, 8]]},
+                    {"path": "", "component": "EventSink", "field": "tint.a", "keys": [[0, 1, -1, -1], [1, 0, -1, -1]]}]}]
+    })");
+    anim->SetController("layered");
+    ASSERT_TRUE(anim->hasController()) << Errors();
+    ASSERT_EQ(anim->layerCount(), 2);
+    anim->Update(0.25f);
+    EXPECT_NEAR(head->transform()->localPosition().y, 1.0f, 1e-5f);
+    EXPECT_NEAR(sink->settings.wobble, 11.0f, 1e-5f);
+    EXPECT_NEAR(sparkle->transform()->localPosition().z, 2.0f, 1e-5f);
+    EXPECT_NEAR(sink->tint.a, 0.75f, 1e-5f);
+    EXPECT_FLOAT_EQ(body->transform()->localPosition().x, 0.0f);
+
+    anim->Play("Lean", 0, 0.0f);
+    anim->Update(0.5f);
+    EXPECT_NEAR(body->transform()->localPosition().x, -1.0f, 1e-5f);
+    EXPECT_NEAR(head->transform()->localPosition().y, 1.0f, 1e-5f);  // left where bob put it
+    EXPECT_NEAR(sparkle->transform()->localPosition().z, 6.0f, 1e-5f);
+
+    anim->Play("BobAgain", 0, 0.5f);
+    EXPECT_NEAR(head->transform()->localPosition().y, 2.0f, 1e-5f);
+    EXPECT_NEAR(sink->settings.wobble, 12.0f, 1e-5f);
+    anim->Play("Still", 1, 0.0f);
+    anim->Update(0.25f);
+    EXPECT_NEAR(head->transform()->localPosition().y, 3.0f, 1e-5f);
+    EXPECT_NEAR(sparkle->transform()->localPosition().z, 6.0f, 1e-5f);  // the still state moves nothing
+    EXPECT_NEAR(body->transform()->localPosition().x, -1.0f, 1e-5f);
+    EXPECT_NEAR(sink->settings.wobble, 13.0f, 1e-5f);
+
+    // Back to a controller with other tracks: its own targets again.
+    anim->SetController("player");
+    anim->Update(0.25f);
+    EXPECT_NEAR(head->transform()->localPosition().y, 0.5f, 1e-5f);
+    EXPECT_NEAR(sink->settings.wobble, 13.0f, 1e-5f);
+}
+
 TEST_F(AnimatorTest, StepsInTheFrameUnlessDisabledThenByHand) {
     Frames(1, 0.25f);
     EXPECT_NEAR(head->transform()->localPosition().y, 0.5f, 1e-5f);

@@ -72,6 +72,29 @@ TEST_F(ParticleTest, BurstsCyclesAndTheCap) {
     EXPECT_EQ(capped->particleCount(), 8);
 }
 
+// Few or many bursts, each counts its own cycles, and a loop starts them all again.
+TEST_F(ParticleTest, EveryBurstCountsItsCyclesHoweverManyThereAre) {
+    for (int bursts : {1, 4, 5, 9}) {
+        SCOPED_TRACE(testing::Message() << bursts << " bursts");
+        ParticleSystem* ps = Make();
+        ps->startLifetime = 50.0f;
+        ps->duration = 1.0f;
+        ps->looping = true;
+        ps->bursts.clear();
+        uint64_t perLoop = 0;
+        for (int i = 0; i < bursts; ++i) {
+            // Burst i: i + 1 particles, twice, at 0.05 i and 0.05 i + 0.3.
+            ps->bursts.push_back({0.05f * i, i + 1, 2, 0.3f});
+            perLoop += 2u * static_cast<uint64_t>(i + 1);
+        }
+        ps->Play();
+        Run(ps, 10);  // the first loop
+        EXPECT_EQ(ps->totalBorn(), perLoop);
+        Run(ps, 10);  // the second
+        EXPECT_EQ(ps->totalBorn(), 2 * perLoop);
+    }
+}
+
 TEST_F(ParticleTest, StopLetsParticlesDieAndIsAliveFollows) {
     ParticleSystem* ps = Make();
     ps->rateOverTime = 10;
