@@ -16,9 +16,11 @@ struct Table {
     size_t live = 0;
 };
 
+// Never destroyed: objects of a scene kept in a static die after every ordinary static is gone,
+// and each still gives its slot back.
 Table& T() {
-    static Table t;
-    return t;
+    static auto* t = new Table();
+    return *t;
 }
 
 }  // namespace

@@ -88,6 +88,7 @@ Scene::ScratchLease::ScratchLease(Scene& scene) : scene_(scene) {
 Scene::ScratchLease::~ScratchLease() {
     lists_->objects.clear();
     lists_->stack.clear();
+    lists_->subtree.clear();
     --scene_.treeDepth_;
 }
 
@@ -382,7 +383,7 @@ void Scene::DestroyNow(GameObject* g) {
     // Collect the subtree, mark it, and tell its components.
     ScratchLease lists(*this);
     auto& stack = lists->stack;
-    std::vector<GameObject*> all;
+    auto& all = lists->subtree;
     stack.push_back(g);
     while (!stack.empty()) {
         GameObject* o = stack.back();

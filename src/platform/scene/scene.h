@@ -121,6 +121,7 @@ private:
     struct TreeScratch {
         std::vector<Ref<GameObject>> objects;
         std::vector<GameObject*> stack;
+        std::vector<GameObject*> subtree;  // a destroyed object and everything under it
     };
     class ScratchLease {
     public:

@@ -28,15 +28,15 @@ struct SequenceScheduler::Task {
     int lastFrame = -1;
     bool running = false;
     bool finished = false;
+    Task* nextSpare = nullptr;  // in the scheduler's list of ended tasks
+    Task* outer = nullptr;      // the task that was being resumed when this one was
 };
 
 namespace {
-// Tasks being resumed, innermost last (a sequence may start another, which runs at once).
-std::vector<SequenceScheduler::Task*>& Running() {
-    static std::vector<SequenceScheduler::Task*> stack;
-    return stack;
-}
-SequenceScheduler::Task* Current() { return Running().empty() ? nullptr : Running().back(); }
+// The task being resumed; it links to the one it interrupted (a sequence may start another,
+// which runs at once), so nesting needs no list.
+SequenceScheduler::Task* gRunning = nullptr;
+SequenceScheduler::Task* Current() { return gRunning; }
 
 void SetWait(WaitKind kind, double until = 0, std::function<bool()> pred = {}) {
     if (auto* t = Current()) {
@@ -55,19 +55,25 @@ constexpr std::size_t kFrameClasses = 32;  // larger frames are not kept
 
 // Never destroyed, like the other registries a scene touches at exit: a sequence of a scene held
 // in a static may end after every other static is gone. The frames stay reachable from here.
+// Each list is threaded through the kept frames themselves (the first word of a kept frame points
+// to the next one), so keeping a frame never allocates.
 struct SpareFrames {
-    std::array<std::vector<void*>, kFrameClasses> bySize;
+    std::array<void*, kFrameClasses> bySize{};
 };
 SpareFrames& Spare() {
     static auto* spare = new SpareFrames();
     return *spare;
 }
-std::size_t FrameClass(std::size_t size) { return (size + kFrameGrain - 1) / kFrameGrain; }
+// Every class holds at least one grain, room for the link.
+std::size_t FrameClass(std::size_t size) { return std::max<std::size_t>(1, (size + kFrameGrain - 1) / kFrameGrain); }
 
 // Under AddressSanitizer a kept frame is poisoned, so a sequence used after its end is still
-// caught although its memory was not freed.
+// caught although its memory was not freed. The link word stays readable: the leak checker
+// follows it to the frames further down the list.
 #if defined(__SANITIZE_ADDRESS__)
-void Poison(void* frame, std::size_t bytes) { __asan_poison_memory_region(frame, bytes); }
+void Poison(void* frame, std::size_t bytes) {
+    __asan_poison_memory_region(static_cast<char*>(frame) + sizeof(void*), bytes - sizeof(void*));
+}
 void Unpoison(void* frame, std::size_t bytes) { __asan_unpoison_memory_region(frame, bytes); }
 #else
 void Poison(void*, std::size_t) {}
@@ -78,11 +84,10 @@ void Unpoison(void*, std::size_t) {}
 void* Sequence::promise_type::operator new(std::size_t size) {
     const std::size_t c = FrameClass(size);
     if (c >= kFrameClasses) return ::operator new(size);
-    auto& list = Spare().bySize[c];
-    if (!list.empty()) {
-        void* frame = list.back();
-        list.pop_back();
+    void*& head = Spare().bySize[c];
+    if (void* frame = head) {
         Unpoison(frame, c * kFrameGrain);
+        head = *static_cast<void**>(frame);
         return frame;
     }
     return ::operator new(c * kFrameGrain);
@@ -91,13 +96,11 @@ void* Sequence::promise_type::operator new(std::size_t size) {
 void Sequence::promise_type::operator delete(void* frame, std::size_t size) noexcept {
     const std::size_t c = FrameClass(size);
     if (c < kFrameClasses) {
-        try {
-            Spare().bySize[c].push_back(frame);
-            Poison(frame, c * kFrameGrain);
-            return;
-        } catch (...) {
-            // No room to keep it: free it instead.
-        }
+        void*& head = Spare().bySize[c];
+        *static_cast<void**>(frame) = head;
+        head = frame;
+        Poison(frame, c * kFrameGrain);
+        return;
     }
     ::operator delete(frame);
 }
@@ -141,17 +144,20 @@ SequenceScheduler::SequenceScheduler() = default;
 SequenceScheduler::~SequenceScheduler() {
     StopEverything();
     for (Task* t : tasks_) delete t;
-    for (Task* t : spare_) delete t;
+    while (Task* t = spare_) {
+        spare_ = t->nextSpare;
+        delete t;
+    }
 }
 
 SequenceHandle SequenceScheduler::Start(Component* host, Sequence sequence) {
     if (!sequence.valid()) return {};
     Task* task = nullptr;
-    if (spare_.empty()) {
+    if (!spare_) {
         task = new Task;
     } else {
-        task = spare_.back();
-        spare_.pop_back();
+        task = spare_;
+        spare_ = task->nextSpare;
         *task = Task{};
     }
     task->id = nextId_++;
@@ -175,9 +181,11 @@ void SequenceScheduler::Resume(Task& task) {
     task.predicate = nullptr;
     task.lastFrame = Time::frameCount;
     task.running = true;
-    Running().push_back(&task);
+    task.outer = gRunning;
+    gRunning = &task;
     task.current.resume();
-    Running().pop_back();
+    gRunning = task.outer;
+    task.outer = nullptr;
     task.running = false;
     // Done, or stopped from inside its own step.
     if (task.finished || task.root.done()) Finish(task);
@@ -277,7 +285,8 @@ void SequenceScheduler::Compact() {
     auto it = std::remove_if(tasks_.begin(), tasks_.end(), [this](Task* t) {
         if (!t->finished || t->running || t->root) return false;
         t->predicate = nullptr;
-        spare_.push_back(t);
+        t->nextSpare = spare_;
+        spare_ = t;
         return true;
     });
     tasks_.erase(it, tasks_.end());

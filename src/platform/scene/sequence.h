@@ -146,7 +146,7 @@ private:
     void Compact();
 
     std::vector<Task*> tasks_;
-    std::vector<Task*> spare_;  // ended tasks, reused by the next Start
+    Task* spare_ = nullptr;  // ended tasks, reused by the next Start (linked through the tasks)
     uint64_t nextId_ = 1;
     int iterating_ = 0;
     bool dirty_ = false;
