@@ -27,25 +27,57 @@ void Define(std::vector<std::string> names) {
 }
 }  // namespace SortingLayers
 
+// The list of enabled drawables. Each knows its slot, so enabling and disabling cost the same
+// with ten drawables or ten thousand; a disabled one leaves a hole, and the holes are squeezed
+// out in order (the draw order of ties is the order of enabling).
+struct DrawableRegistry {
+    std::vector<Drawable*> list;
+    size_t holes = 0;
+
+    void Compact() {
+        size_t keep = 0;
+        for (Drawable* d : list) {
+            if (!d) continue;
+            d->registrySlot_ = static_cast<int>(keep);
+            list[keep++] = d;
+        }
+        list.resize(keep);
+        holes = 0;
+    }
+    void Add(Drawable* d) {
+        if (d->registrySlot_ >= 0) return;
+        d->registrySlot_ = static_cast<int>(list.size());
+        list.push_back(d);
+    }
+    void Remove(Drawable* d) {
+        if (d->registrySlot_ < 0) return;
+        list[static_cast<size_t>(d->registrySlot_)] = nullptr;
+        d->registrySlot_ = -1;
+        // Squeezed once half is holes: the list stays at most twice the live count.
+        if (++holes * 2 > list.size()) Compact();
+    }
+};
+
 namespace {
 // Never destroyed: a scene torn down at exit (one kept in a static) still takes its drawables out.
-std::vector<Drawable*>& Registry() {
-    static auto* all = new std::vector<Drawable*>();
+DrawableRegistry& Registry() {
+    static auto* all = new DrawableRegistry();
     return *all;
 }
 }  // namespace
 
-const std::vector<Drawable*>& Drawable::All() { return Registry(); }
-
-void Drawable::OnEnable() {
+const std::vector<Drawable*>& Drawable::All() {
     auto& r = Registry();
-    if (std::find(r.begin(), r.end(), this) == r.end()) r.push_back(this);
+    if (r.holes) r.Compact();
+    return r.list;
 }
 
-void Drawable::OnDisable() {
-    auto& r = Registry();
-    r.erase(std::remove(r.begin(), r.end(), this), r.end());
-}
+void Drawable::OnEnable() { Registry().Add(this); }
+
+void Drawable::OnDisable() { Registry().Remove(this); }
+
+// One destroyed without being disabled first must not stay listed.
+Drawable::~Drawable() { Registry().Remove(this); }
 
 Material* Drawable::material() {
     if (!ownsMaterial_) {

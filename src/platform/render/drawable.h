@@ -45,11 +45,15 @@ public:
     // Subclasses that override these must call them.
     void OnEnable() override;
     void OnDisable() override;
+    ~Drawable() override;
 
+    // Every enabled drawable, in the order they were enabled (ties in the draw order keep it).
     static const std::vector<Drawable*>& All();
 
 private:
     friend class Renderer;
+    friend struct DrawableRegistry;
+    int registrySlot_ = -1;  // index in the registry's list, -1 when not in it
     int visibleFrame_ = -1;
     bool ownsMaterial_ = false;
     static inline int lastRenderedFrame_ = -2;

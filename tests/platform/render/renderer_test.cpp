@@ -1,7 +1,9 @@
 // Drawing through the offscreen software renderer: the colours that land on known pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <vector>
 
 #include "platform/content/content.h"
 #include "platform/input/input.h"
@@ -130,6 +132,55 @@ TEST_F(RendererTest, OrderLayersAndDistanceDecideWhatIsOnTop) {
     EXPECT_COLOR(At(Frame(), 0.3f, 0), Color::blue());
     b->gameObject()->SetActive(false);
     EXPECT_COLOR(At(Frame(), 0.3f, 0), kBackground);
+}
+
+// Ties in layer, order and distance draw in the order the drawables were enabled; a drawable
+// enabled again goes last. Many enables and disables (squeezing the registry's holes) keep that
+// order, and a destroyed drawable is never listed.
+TEST_F(RendererTest, TiesDrawInTheOrderOfEnablingThroughManyToggles) {
+    std::vector<ShapeRenderer*> shapes;
+    for (int i = 0; i < 120; ++i) shapes.push_back(Shape(ShapeKind::Rectangle, {0, 0, 0}, {2, 2}, Color::red()));
+    std::vector<ShapeRenderer*> model = shapes;  // expected order of the enabled ones
+    auto listed = [&] {
+        std::vector<ShapeRenderer*> out;
+        for (Drawable* d : Drawable::All())
+            if (auto* s = dynamic_cast<ShapeRenderer*>(d); s && s->gameObject()->scene() == &scene) out.push_back(s);
+        return out;
+    };
+    ASSERT_EQ(listed(), model);
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    for (int step = 0; step < 3000; ++step) {
+        ShapeRenderer* s = shapes[next() % shapes.size()];
+        if (s->enabled()) {
+            s->SetEnabled(false);
+            model.erase(std::find(model.begin(), model.end(), s));
+        } else {
+            s->SetEnabled(true);
+            model.push_back(s);
+        }
+        if (step % 50 == 0) ASSERT_EQ(listed(), model) << "after step " << step;
+    }
+    ASSERT_EQ(listed(), model);
+    ASSERT_FALSE(model.empty());
+    // The last enabled of the overlapping squares is the one on top.
+    ShapeRenderer* top = model.back();
+    top->color = Color::green();
+    EXPECT_COLOR(At(Frame(), 0, 0), Color::green());
+    // Deactivating takes a whole object out; a destroyed one leaves no trace.
+    top->gameObject()->SetActive(false);
+    model.pop_back();
+    EXPECT_EQ(listed(), model);
+    top->gameObject()->SetActive(true);
+    model.push_back(top);
+    EXPECT_EQ(listed(), model);
+    scene.DestroyImmediate(top->gameObject());
+    model.pop_back();
+    EXPECT_EQ(listed(), model);
+    EXPECT_COLOR(At(Frame(), 0, 0), Color::red());
 }
 
 TEST_F(RendererTest, CullingMasksViewportsAndCameraDepth) {
