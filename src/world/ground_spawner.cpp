@@ -191,6 +191,7 @@ void GroundSpawner::PrewarmPools() {
     struct Need {
         const GameObject* tpl = nullptr;
         std::vector<int> perPiece;  // how many one piece can hold at once
+        int copies = 0;             // made ahead
     };
     std::vector<Need> needs;  // one per pool, that is per template name
     auto needFor = [&needs](const GameObject* tpl) -> Need& {
@@ -251,7 +252,29 @@ void GroundSpawner::PrewarmPools() {
         int copies = 0;
         for (size_t i = 0; i < need.perPiece.size() && i < pieces; ++i) copies += need.perPiece[i];
         PoolManager::Prewarm(need.tpl, copies);
+        need.copies = copies;
     }
+
+    // A kit that goes hides its obstacles where they are, under their spawners, and another
+    // spawner may take one of them next: a spawner can come to hold any copy of its kinds, so
+    // each gets room for them all (only the prepared kits: their parent is this spawner).
+    auto copiesOf = [&needs](const GameObject* tpl) {
+        if (tpl)
+            for (const Need& n : needs)
+                if (n.tpl->name() == tpl->name()) return static_cast<size_t>(n.copies);
+        return size_t{0};
+    };
+    for (Transform* kit : transform()->children())
+        kit->gameObject()->ForEachComponentInChildren<ObstacleSpawner>(
+            true, [&](ObstacleSpawner* spawner) {
+                size_t room = 1;
+                if (spawner->obstacle != Obstacles::CoinFoodOrCageRandom) room += copiesOf(kindTemplate(spawner->obstacle));
+                else
+                    for (Obstacles kind : {Obstacles::Coin, Obstacles::Food, Obstacles::Cage})
+                        room += copiesOf(kindTemplate(kind));
+                Transform* t = spawner->transform();
+                t->ReserveChildren(t->children().size() + room);
+            });
 }
 
 void GroundSpawner::Reset() {
