@@ -134,6 +134,10 @@ int Animator::layerCount() {
 
 // ---- lifecycle ------------------------------------------------------------------------------
 
+// The controller and its binding slots are laid out as soon as the object is built, so a copy
+// made ahead of play wakes without allocating.
+void Animator::OnConstructed() { EnsureController(); }
+
 void Animator::Awake() { EnsureController(); }
 
 void Animator::OnEnable() {

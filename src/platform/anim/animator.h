@@ -74,6 +74,7 @@ public:
     // Back to the default states and parameter values.
     void Rebind();
 
+    void OnConstructed() override;
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;

@@ -53,9 +53,12 @@ float ParticleSystem::Rand01() {
     return (rng_ >> 8) * (1.0f / 16777216.0f);
 }
 
+// Sized from its own settings, so its first puff in play does not grow the list; again on waking
+// in case the settings changed in between.
+void ParticleSystem::OnConstructed() { particles_.reserve(static_cast<size_t>(ParticleBound())); }
+
 void ParticleSystem::Awake() {
     rng_ = static_cast<uint32_t>(Random::Next() | 1u);
-    // Sized once from its own settings, so its first puff in play does not grow the list.
     particles_.reserve(static_cast<size_t>(ParticleBound()));
 }
 

@@ -127,6 +127,7 @@ public:
     // One step of the simulation (the frame's time, scaled or not, comes from Update).
     void Step(float dt);
 
+    void OnConstructed() override;
     void Awake() override;
     void OnEnable() override;
     void Update() override;

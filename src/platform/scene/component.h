@@ -45,6 +45,11 @@ public:
     // Serialised fields (see fields.h).
     virtual void Fields(FieldVisitor& v) {}
 
+    // Once, when the object it was built with is finished (its fields are loaded), hidden or not
+    // and before anything wakes: for sizing the component's own memory from its own data, so
+    // that a copy made ahead of play wakes without allocating. Touches nothing else.
+    virtual void OnConstructed() {}
+
     // Callbacks, in the order the engine gives them.
     virtual void Awake() {}
     virtual void OnEnable() {}

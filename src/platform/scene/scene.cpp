@@ -73,6 +73,7 @@ void Scene::FinishConstruction(GameObject* root) {
             GameObject* g = stack.back();
             stack.pop_back();
             g->suspended_ = false;
+            for (const auto& c : g->components_) c->OnConstructed();
             for (Transform* c : g->transform_->children()) stack.push_back(c->gameObject());
         }
     }
