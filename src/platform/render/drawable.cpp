@@ -33,6 +33,14 @@ void Define(std::vector<std::string> names) {
 struct DrawableRegistry {
     std::vector<Drawable*> list;
     size_t holes = 0;
+    size_t made = 0;  // drawables that exist, enabled or not
+
+    // The list holds at most twice the enabled ones (holes included): room for twice all that
+    // exist, grown as they are made, so that enabling never grows it in play.
+    void Made() {
+        ++made;
+        if (list.capacity() < 2 * made) list.reserve(4 * made);
+    }
 
     void Compact() {
         size_t keep = 0;
@@ -76,8 +84,13 @@ void Drawable::OnEnable() { Registry().Add(this); }
 
 void Drawable::OnDisable() { Registry().Remove(this); }
 
+Drawable::Drawable() { Registry().Made(); }
+
 // One destroyed without being disabled first must not stay listed.
-Drawable::~Drawable() { Registry().Remove(this); }
+Drawable::~Drawable() {
+    Registry().Remove(this);
+    --Registry().made;
+}
 
 Material* Drawable::material() {
     if (!ownsMaterial_) {

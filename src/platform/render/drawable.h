@@ -45,6 +45,7 @@ public:
     // Subclasses that override these must call them.
     void OnEnable() override;
     void OnDisable() override;
+    Drawable();
     ~Drawable() override;
 
     // Every enabled drawable, in the order they were enabled (ties in the draw order keep it).

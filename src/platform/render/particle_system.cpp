@@ -71,10 +71,12 @@ int ParticleSystem::ParticleBound() const {
     double n = rateOverTime > 0 ? std::ceil(rateOverTime * life) + 1 : 0;
     for (const ParticleBurst& b : bursts) {
         if (b.count <= 0) continue;
-        // Cycles of one burst that fire within one lifetime, and loops that overlap it.
+        // Cycles of one burst that fire within one lifetime, and loops that overlap it; a one-shot
+        // played again while its last particles live (a landing right after a take-off) holds
+        // two plays' worth.
         double cycles = std::floor(life / std::max(b.interval, 1e-3f)) + 1;
         if (b.cycles > 0) cycles = std::min(cycles, static_cast<double>(b.cycles));
-        double loops = looping ? std::floor(life / std::max(duration, 1e-3f)) + 1 : 1;
+        double loops = looping ? std::floor(life / std::max(duration, 1e-3f)) + 1 : 2;
         n += b.count * cycles * loops;
         if (n >= cap) break;
     }

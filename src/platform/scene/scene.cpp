@@ -15,6 +15,11 @@ Scene* g_current = nullptr;
 
 Scene::Scene(std::string name, Kind kind) : name_(std::move(name)), kind_(kind) {
     if (kind_ == Kind::Live) g_current = this;
+    // A frame's destroys (a round makes a handful), in the lists that take turns holding them.
+    constexpr size_t kDestroys = 64;
+    pendingDestroy_.reserve(kDestroys);
+    destroyBatch_.reserve(kDestroys);
+    destroyLater_.reserve(kDestroys);
 }
 
 Scene::~Scene() {

@@ -60,12 +60,28 @@ constexpr std::size_t kFrameClasses = 32;  // larger frames are not kept
 struct SpareFrames {
     std::array<void*, kFrameClasses> bySize{};
 };
+SpareFrames* MakeSpareFrames();
 SpareFrames& Spare() {
-    static auto* spare = new SpareFrames();
+    static SpareFrames* spare = MakeSpareFrames();
     return *spare;
 }
 // Every class holds at least one grain, room for the link.
 std::size_t FrameClass(std::size_t size) { return std::max<std::size_t>(1, (size + kFrameGrain - 1) / kFrameGrain); }
+
+// A few frames of each common size are made at once, so that the first sequences of a kind to
+// run at the same time in play (a wall climb, a kit's recycling) find theirs ready.
+SpareFrames* MakeSpareFrames() {
+    constexpr std::size_t kReadyClasses = 16;  // frames up to 1 KiB
+    constexpr int kReadyPerClass = 8;
+    auto* spare = new SpareFrames();
+    for (std::size_t c = 1; c <= kReadyClasses; ++c)
+        for (int i = 0; i < kReadyPerClass; ++i) {
+            void* frame = ::operator new(c * kFrameGrain);
+            *static_cast<void**>(frame) = spare->bySize[c];
+            spare->bySize[c] = frame;
+        }
+    return spare;
+}
 
 // Under AddressSanitizer a kept frame is poisoned, so a sequence used after its end is still
 // caught although its memory was not freed. The link word stays readable: the leak checker
@@ -139,7 +155,16 @@ void WaitRealSeconds::await_suspend(std::coroutine_handle<>) const noexcept {
 void WaitUntil::await_suspend(std::coroutine_handle<>) noexcept { SetWait(WaitKind::Until, 0, std::move(predicate)); }
 void WaitEndOfFrame::await_suspend(std::coroutine_handle<>) const noexcept { SetWait(WaitKind::EndOfFrame); }
 
-SequenceScheduler::SequenceScheduler() = default;
+// Room for a busy scene's sequences at once (a round runs a few dozen), made with the scheduler.
+SequenceScheduler::SequenceScheduler() {
+    constexpr int kReadyTasks = 64;
+    tasks_.reserve(kReadyTasks);
+    for (int i = 0; i < kReadyTasks; ++i) {
+        Task* t = new Task;
+        t->nextSpare = spare_;
+        spare_ = t;
+    }
+}
 
 SequenceScheduler::~SequenceScheduler() {
     StopEverything();

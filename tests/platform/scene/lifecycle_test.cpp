@@ -29,6 +29,43 @@ protected:
     Scene scene;
 };
 
+// Counts its construction hook and its wake, and what its field held when it was built.
+class BuildProbe : public Behaviour {
+public:
+    int size = 0;
+    int constructed = 0, awoken = 0, sizeWhenConstructed = -1;
+    void Fields(FieldVisitor& v) override {
+        Behaviour::Fields(v);
+        v("size", size);
+    }
+    void OnConstructed() override {
+        ++constructed;
+        sizeWhenConstructed = size;
+    }
+    void Awake() override { ++awoken; }
+};
+
+TEST_F(LifecycleTest, ACopyIsToldOnceItIsBuiltEvenHiddenAndBeforeItWakes) {
+    GameObject* tpl = scene.CreateGameObject("Template");
+    tpl->SetActive(false);
+    GameObject* part = scene.CreateGameObject("Part", tpl->transform());
+    part->AddComponent<BuildProbe>()->size = 7;
+
+    GameObject* copy = scene.Instantiate(tpl);
+    ASSERT_NE(copy, nullptr);
+    auto* probe = copy->GetComponentInChildren<BuildProbe>(true);
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(probe->constructed, 1);
+    EXPECT_EQ(probe->sizeWhenConstructed, 7) << "its fields are in place";
+    EXPECT_EQ(probe->awoken, 0) << "hidden: not woken";
+    copy->SetActive(true);
+    copy->SetActive(false);
+    copy->SetActive(true);
+    Step();
+    EXPECT_EQ(probe->awoken, 1);
+    EXPECT_EQ(probe->constructed, 1) << "once, not on each showing";
+}
+
 TEST_F(LifecycleTest, AwakeEnableAtOnceStartBeforeFirstUpdate) {
     GameObject* g = scene.CreateGameObject("A");
     Add(g);
