@@ -71,16 +71,20 @@ bool Renderer::DrawFrame() {
     stats_.cameras = 0;
     stats_.drawables = 0;
     stats_.triangles = 0;
-    std::vector<Camera*> cams;
+    std::vector<Camera*>& cams = cameras_;
+    cams.clear();
     for (Camera* c : Camera::allCameras())
         if (c->isActiveAndEnabled() && (!scene_ || c->gameObject()->scene() == scene_)) cams.push_back(c);
-    std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    // A stable sort would take a buffer each frame; the few cameras are sorted in place instead.
+    for (size_t i = 1; i < cams.size(); ++i)
+        for (size_t j = i; j > 0 && cams[j]->depth < cams[j - 1]->depth; --j) std::swap(cams[j], cams[j - 1]);
     if (cams.empty() || cams.front()->clearFlags == CameraClearFlags::Depth ||
         cams.front()->clearFlags == CameraClearFlags::Nothing)
         backend_->Clear({0, 0, w, h}, Color::black());
     for (Camera* c : cams) DrawCamera(*c, w, h);
     Camera::SetCurrent(nullptr);
-    for (RenderOverlay* o : std::vector<RenderOverlay*>(Overlays())) o->DrawOverlay(*backend_, scene_, nullptr, w, h);
+    overlays_.assign(Overlays().begin(), Overlays().end());  // an overlay may come or go while drawing
+    for (RenderOverlay* o : overlays_) o->DrawOverlay(*backend_, scene_, nullptr, w, h);
     return true;
 }
 
@@ -105,12 +109,8 @@ void Renderer::DrawCamera(Camera& cam, int w, int h) {
     }
 
     auto planes = GeometryUtility::CalculateFrustumPlanes(cam.viewProjection());
-    struct Item {
-        Drawable* d;
-        int queue, layer, order;
-        float depth;
-    };
-    std::vector<Item> items;
+    std::vector<Item>& items = items_;
+    items.clear();
     for (Drawable* d : Drawable::All()) {
         if (!d->enabled() || !d->gameObject()->activeInHierarchy()) continue;
         if (scene_ && d->gameObject()->scene() != scene_) continue;
@@ -118,17 +118,22 @@ void Renderer::DrawCamera(Camera& cam, int w, int h) {
         if (dynamic_cast<SkyBox*>(d)) {
             // The sky of the camera's own object is its clear; others draw behind everything.
             if (d->gameObject() == cam.gameObject()) continue;
-            items.push_back({d, -1, 0, 0, 0});
+            items.push_back({d, -1, 0, 0, 0, items.size()});
             continue;
         }
         if (!GeometryUtility::TestPlanesAABB(planes, d->bounds())) continue;
-        items.push_back({d, 0, d->sortingLayerIndex(), d->sortingOrder, d->SortDepth(ctx)});
+        float depth = d->SortDepth(ctx);
+        if (std::isnan(depth)) depth = 0.0f;  // the sort needs a strict order
+        items.push_back({d, 0, d->sortingLayerIndex(), d->sortingOrder, depth, items.size()});
     }
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    // Ties go by the registry's order; std::sort with it as the last key equals a stable sort
+    // without the buffer a stable sort takes.
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
         if (a.layer != b.layer) return a.layer < b.layer;
         if (a.order != b.order) return a.order < b.order;
-        return a.depth > b.depth;
+        if (a.depth != b.depth) return a.depth > b.depth;
+        return a.seq < b.seq;
     });
     for (const Item& it : items) {
         it.d->Draw(ctx);
@@ -137,7 +142,8 @@ void Renderer::DrawCamera(Camera& cam, int w, int h) {
     stats_.drawables += static_cast<int>(items.size());
     stats_.triangles += list_.triangleCount();
     backend_->Draw(list_);
-    for (RenderOverlay* o : std::vector<RenderOverlay*>(Overlays())) o->DrawOverlay(*backend_, scene_, &cam, w, h);
+    overlays_.assign(Overlays().begin(), Overlays().end());
+    for (RenderOverlay* o : overlays_) o->DrawOverlay(*backend_, scene_, &cam, w, h);
 }
 
 bool Renderer::Capture(Image& out, std::string* error) {

@@ -67,6 +67,16 @@ private:
     DrawList list_;
     Stats stats_;
     std::vector<class Drawable*> visible_;
+    // Reused every frame, so drawing allocates nothing once the lists have grown.
+    struct Item {
+        class Drawable* d;
+        int queue, layer, order;
+        float depth;
+        size_t seq;  // the registry's order, which ties keep
+    };
+    std::vector<Item> items_;
+    std::vector<Camera*> cameras_;
+    std::vector<class RenderOverlay*> overlays_;
 };
 
 }  // namespace tw
