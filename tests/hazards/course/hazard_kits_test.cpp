@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/data_with_scene.h"
 #include "support/run_game.h"
 #include "support/temp_dir.h"
 
@@ -67,18 +68,6 @@ nlohmann::json Scene(const std::string& kit, float kitX, const nlohmann::json& e
          {{"name", "RunStarter"}, {"components", {{{"type", "RunStarter"}, {"environment", "JUNGLE"}}}}}});
 }
 
-// A data folder that is the shipped one but for its scenes: `scene` is the only one.
-fs::path DataWith(const TempDir& dir, const nlohmann::json& scene) {
-    const fs::path data = dir.path() / "data";
-    fs::create_directories(data / "content" / "scenes");
-    for (const auto& e : fs::directory_iterator(kData))
-        if (e.path().filename() != "content") fs::create_symlink(e.path(), data / e.path().filename());
-    for (const auto& e : fs::directory_iterator(kData / "content"))
-        if (e.path().filename() != "scenes") fs::create_symlink(e.path(), data / "content" / e.path().filename());
-    std::ofstream(data / "content" / "scenes" / "hazard_kit.json") << scene.dump(1);
-    return data;
-}
-
 class HazardKitTest : public ::testing::TestWithParam<std::string> {};
 
 TEST(HazardKitsTest, TheCourseHasKitsWithHazards) {
@@ -96,7 +85,7 @@ TEST_P(HazardKitTest, TheBotGetsPastItAliveWheneverItComes) {
     ASSERT_TRUE(end.is_array()) << kit << " has no EndPoint";
     const float kitX = 14.0f, beyond = kitX + end[0].get<float>() + 3.0f;
     TempDir dir;
-    const fs::path data = DataWith(dir, Scene(kit, kitX, end));
+    const fs::path data = DataWithScene(dir, "hazard_kit", Scene(kit, kitX, end));
     for (double delay : {0.0, 0.55, 1.1, 1.65, 2.2}) {
         std::string script = "{\"cmd\":\"wait\",\"seconds\":" + std::to_string(0.6 + delay) + "}\n" +
                              "{\"cmd\":\"autoplay\",\"on\":true}\n";

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/data_with_scene.h"
 #include "support/run_game.h"
 #include "support/temp_dir.h"
 
@@ -22,18 +23,6 @@ const char* kScene = "test_hazards_terrain";
 nlohmann::json ShippedScene() {
     std::ifstream in(kData / "content" / "scenes" / (std::string(kScene) + ".json"));
     return nlohmann::json::parse(in);
-}
-
-// A data folder that is the shipped one but for its scenes: `scene` is the only one.
-fs::path DataWith(const TempDir& dir, const std::string& name, const nlohmann::json& scene) {
-    const fs::path data = dir.path() / "data";
-    fs::create_directories(data / "content" / "scenes");
-    for (const auto& e : fs::directory_iterator(kData))
-        if (e.path().filename() != "content") fs::create_symlink(e.path(), data / e.path().filename());
-    for (const auto& e : fs::directory_iterator(kData / "content"))
-        if (e.path().filename() != "scenes") fs::create_symlink(e.path(), data / "content" / e.path().filename());
-    std::ofstream(data / "content" / "scenes" / (name + ".json")) << scene.dump(1);
-    return data;
 }
 
 // The last "state" answer of a run.
@@ -66,7 +55,7 @@ TEST_P(TerrainSceneKillTest, TheHazardAloneKillsThePlayerWithItsCause) {
     }
     ASSERT_TRUE(found) << k.hazard << " is not in the scene";
     TempDir dir;
-    const fs::path data = DataWith(dir, "only_one", scene);
+    const fs::path data = DataWithScene(dir, "only_one", scene);
     const std::string script = R"({"cmd":"state"})" "\n" R"({"cmd":"wait","seconds":4})" "\n" R"({"cmd":"state"})" "\n"
                                R"({"cmd":"log"})" "\n";
     GameRun run = RunGame(dir, "--headless --seed 3 --scene only_one --content " + data.string() + " --data-dir " +
