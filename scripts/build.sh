@@ -13,5 +13,5 @@ fi
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
 fi
-jobs="$(nproc 2>/dev/null || echo 2)"
+jobs="${TW_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 cmake --build "$build" --parallel "$jobs" -- --no-print-directory ${TW_BUILD_QUIET:+-s} "$@"
