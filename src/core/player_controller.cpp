@@ -237,7 +237,7 @@ void PlayerController::KillBothPlayers(std::string_view reason) {
     if (lastKillReason.empty()) lastKillReason = reason;
     for (int slot : {kRescueBody, kMainRunner})
         if (PlayerBodyHook* body = BodyHook(slot)) body->Die(reason);
-    Audio::Play("Jungle_Death");
+    // The death sounds belong to the body being played (PlayerObject::Die): heard once per death.
     Audio::Stop("Underwater_Loop");
     Audio::SetCategoryVolume("SFX", 1.0f);
     Audio::SetCategoryVolume("VO", 1.0f);

@@ -686,7 +686,6 @@ void PlayerObject::Reset() {
     ++drowningGeneration_;
     if (characterArt) characterArt->SetActive(true);
     Prefs::Save();
-    if (const GameSkin* skin = CurrentSkin()) Audio::Play(skin->death);
     Audio::Stop("SFX_QuickSandFall");
     Audio::Stop("Underwater_Loop");
 

@@ -121,6 +121,8 @@ public:
     // Whether this body's per-frame and per-step work runs now (the rescue flag picks the body).
     bool Live() const;
     static const char* StateName(PlayerStates state);
+    // The sting a death plays in an environment.
+    static const char* DeathSound(Environments environment);
     // Back to a fresh process (tests).
     static void ResetClassState();
 

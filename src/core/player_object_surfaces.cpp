@@ -38,6 +38,14 @@ void SetVoiceVolume(float volume) {
 
 }  // namespace
 
+const char* PlayerObject::DeathSound(Environments environment) {
+    switch (environment) {
+        case Environments::SAVANNAH: return "Savannah_Death";
+        case Environments::ARCTIC: return "Arctic_Death";
+        default: return "Jungle_Death";  // the jungle's, and any course outside the three
+    }
+}
+
 void PlayerObject::OnTriggerEnter2D(Collider2D& other) {
     if (!Live()) return;
     PlayerObject* partner = otherPlayerObject.get();
@@ -169,8 +177,15 @@ void PlayerObject::Die(std::string_view reason) {
     Audio::Stop("SFX_WallSlide");
     Audio::Stop("SFX_Running_Lp");
     Audio::Stop("SFX_QuickSandFall");
-    Audio::Play("Jungle_Death");
-    if (const GameSkin* skin = CurrentSkin()) Audio::Play(skin->pain);
+    // Both bodies die together, but only the one being played is heard: one sting for the
+    // environment, then its own cry.
+    if (this == CurrentPlayer()) {
+        Audio::Play(DeathSound(GameController::CurrentEnvironment));
+        if (const GameSkin* skin = CurrentSkin()) {
+            Audio::Play(skin->pain);
+            Audio::Play(skin->death);
+        }
+    }
     if (characterArt) characterArt->SetActive(false);
     if (PlayerController::instance) PlayerController::instance->SetEnabled(false);
     if (Rigidbody2D* rb = Body()) {

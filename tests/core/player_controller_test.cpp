@@ -171,7 +171,7 @@ TEST_F(PlayerControllerTest, KillingTwiceInAFrameKillsTheBodiesOnceAndReportsTwi
 
     EXPECT_EQ(runner.deaths, 1);
     EXPECT_EQ(rescue.deaths, 1);
-    EXPECT_EQ(Played("Jungle_Death"), deathSounds + 2);
+    EXPECT_EQ(Played("Jungle_Death"), deathSounds) << "the bodies play the death sounds, the roster none";
     EXPECT_EQ(panels.log, (std::vector<std::string>{"HUD-", "EOR+", "HUD-", "EOR+"}));
     EXPECT_EQ(eor.offers, (std::vector<bool>{true, false})) << "the rescue flag is handed over, then cleared";
     EXPECT_FALSE(sanctuaryHook.rescuing);

@@ -180,6 +180,39 @@ TEST_F(RunTest, ATapAtTheEndReplaysCountsTheRoundAndResetsTheCourse) {
     EXPECT_EQ(samples.back().body, "Grounded");
 }
 
+// What the sound backend played between two `audio` asks, by name.
+int Count(const nlohmann::json& audio, const std::string& name) {
+    int n = 0;
+    for (const auto& p : audio["played"]) n += p.get<std::string>() == name;
+    return n;
+}
+
+TEST_F(RunTest, ADeathIsHeardOnceWithItsEnvironmentsSoundsAndTheResetIsSilent) {
+    const std::string audio = "{\"cmd\":\"audio\"}\n";
+    Play("test_run_spikes",
+         "{\"cmd\":\"wait\",\"frames\":1}\n" + audio + kSettle + audio + "{\"cmd\":\"tap\"}\n{\"cmd\":\"wait\",\"seconds\":4}\n" +
+             "{\"cmd\":\"state\"}\n" + audio + "{\"cmd\":\"tap\"}\n{\"cmd\":\"wait\",\"seconds\":1}\n" + audio,
+         0.0);
+    std::vector<nlohmann::json> asks, states;
+    for (const auto& a : run.Answers()) {
+        if (a.contains("played")) asks.push_back(a);
+        if (a.contains("player")) states.push_back(a);
+    }
+    ASSERT_EQ(asks.size(), 4u) << run.out;
+    ASSERT_EQ(states.size(), 1u) << run.out;
+    EXPECT_EQ(states[0]["environment"], "SAVANNAH");
+    ASSERT_EQ(states[0]["player"]["state"], "Dead") << states[0].dump();
+    for (int i : {0, 1, 3}) {
+        EXPECT_EQ(Count(asks[i], "VO_Death"), 0) << "nothing died: " << asks[i]["played"].dump();
+        EXPECT_EQ(Count(asks[i], "Savannah_Death"), 0) << asks[i]["played"].dump();
+    }
+    const nlohmann::json& death = asks[2];
+    EXPECT_EQ(Count(death, "Savannah_Death"), 1) << death["played"].dump();
+    EXPECT_EQ(Count(death, "VO_Pain"), 1) << death["played"].dump();
+    EXPECT_EQ(Count(death, "VO_Death"), 1) << death["played"].dump();
+    EXPECT_EQ(Count(death, "Jungle_Death") + Count(death, "Arctic_Death"), 0) << "another environment's sting";
+}
+
 TEST_F(RunTest, AWallIsClimbedPressByPress) {
     std::string presses = std::string(kSettle) + "{\"cmd\":\"tap\"}\n{\"cmd\":\"wait\",\"seconds\":0.8}\n";
     for (int i = 0; i < 3; ++i) presses += "{\"cmd\":\"tap\"}\n{\"cmd\":\"wait\",\"seconds\":0.45}\n";

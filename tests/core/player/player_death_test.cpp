@@ -75,6 +75,51 @@ TEST_F(PlayerDeathTest, ATapAfterTheDeathPauseChangesNothing) {
     EXPECT_EQ(runner->currentState, States::Dead);
 }
 
+// A death is heard once: the sting of the environment it happens in and the played character's
+// cries, whichever of the two bodies the roster kills first and however often it is asked to. A
+// reset between rounds is silent.
+struct DeathSoundCase {
+    Environments environment;
+    const char* sting;
+    friend void PrintTo(const DeathSoundCase& c, std::ostream* os) { *os << c.sting; }
+};
+
+class PlayerDeathSoundTest : public PlayerDeathTest, public ::testing::WithParamInterface<DeathSoundCase> {
+protected:
+    int Stings() const { return Played("Savannah_Death") + Played("Arctic_Death") + Played("Jungle_Death"); }
+};
+
+TEST_P(PlayerDeathSoundTest, EachDeathPlaysItsEnvironmentsSoundsOnce) {
+    const DeathSoundCase& c = GetParam();
+    Build();
+    if (!ground) ground = Wall("Ground", {0.0f, -0.5f}, {80.0f, 1.0f});
+    game->LoadGame(c.environment);
+    Frames(60);
+    EXPECT_EQ(Played("VO_Death"), 0) << "nothing has died yet";
+    EXPECT_EQ(Stings(), 0);
+
+    for (int round = 1; round <= 2; ++round) {
+        GameController::currentState = GameStates::PLAYING;
+        roster->KillBothPlayers("Killed By Croc");
+        roster->KillBothPlayers("Killed By Croc");
+        Frame();
+        EXPECT_EQ(Played(c.sting), round) << "round " << round;
+        EXPECT_EQ(Stings(), round) << "no other environment's sting";
+        EXPECT_EQ(Played("VO_Pain"), round);
+        EXPECT_EQ(Played("VO_Death"), round);
+        game->Die();  // replay: both bodies reset
+        Frames(10);
+        EXPECT_EQ(Played("VO_Death"), round) << "the reset plays no death cry";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Environments, PlayerDeathSoundTest,
+                         ::testing::Values(DeathSoundCase{Environments::SAVANNAH, "Savannah_Death"},
+                                           DeathSoundCase{Environments::ARCTIC, "Arctic_Death"},
+                                           DeathSoundCase{Environments::JUNGLE, "Jungle_Death"},
+                                           DeathSoundCase{Environments::NONE, "Jungle_Death"}),
+                         [](const auto& info) { return std::string(info.param.sting) + std::to_string(info.index); });
+
 TEST_F(PlayerDeathTest, TwoDeathsInOneFrameFlashWhiteOnce) {
     BuildAndLand();
     // A flash without an animator says so on every play: the warnings count the plays.

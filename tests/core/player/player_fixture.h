@@ -42,7 +42,11 @@ inline const char* kPlayerBank = R"({
   "Underwater_Loop": {"category": "SFX", "loop": true, "length": 0.1, "voices": [{"wave": "sine", "duration": 0.1}]},
   "SFX_QuickSandFall": {"category": "SFX", "voices": [{"wave": "noise", "duration": 0.05}]},
   "SFX_WallSlide": {"category": "SFX", "loop": true, "length": 0.1, "voices": [{"wave": "noise", "duration": 0.1}]},
-  "Jungle_Death": {"category": "SFX", "voices": [{"wave": "noise", "duration": 0.05}]}
+  "Jungle_Death": {"category": "SFX", "voices": [{"wave": "noise", "duration": 0.05}]},
+  "Savannah_Death": {"category": "SFX", "voices": [{"wave": "noise", "duration": 0.05}]},
+  "Arctic_Death": {"category": "SFX", "voices": [{"wave": "noise", "duration": 0.05}]},
+  "VO_Pain": {"category": "VO", "voices": [{"wave": "saw", "duration": 0.05}]},
+  "VO_Death": {"category": "VO", "voices": [{"wave": "saw", "duration": 0.05}]}
 })";
 
 // Straight rise from 0 to `height` over the curve's time 0..1.

@@ -188,7 +188,7 @@ TEST_F(GameBank, LoadsCleanAndHasEveryNameTheGamePlays) {
     const char* names[] = {
         "Coin", "Jump", "Land", "Impact", "UI_Select", "UI_BackPress", "UI_Purchase", "Tick", "Select", "Bonus",
         "Fail", "SFX_WallSlide", "SFX_Running_Lp", "SFX_Rope_Lp", "SFX_QuickSandFall", "Underwater_Loop",
-        "Underwater_Splash", "Splash_In", "Fireball_Enter", "Jungle_Death", "VO_Death", "VO_Exert", "VO_Pain",
+        "Underwater_Splash", "Splash_In", "Fireball_Enter", "Jungle_Death", "Savannah_Death", "Arctic_Death", "VO_Death", "VO_Exert", "VO_Pain",
         "Enemy_Eagle_Alert", "Enemy_Boulder_Alert", "Enemy_Dragon_Alert", "Enemy_Croc_Attack", "Cave_Shake",
         "Boulder_lp", "Amb_Jungle", "Amb_Arctic", "Amb_Savannah", "Amb_Cave", "Music_MainMenu",
         "EOR_ScoreTicking_1", "EOR_ScoreTickComplete", "EOR_ScoreBig", "SFX_LevelUpEOR", "SFX_AdoptUnlock",
