@@ -1208,8 +1208,9 @@ def check_kit(k, first_top=-SEAM_STEP):
         for b in route[i + 1:]:
             if b.x0 < a.x1 - 1e-6 and not (a.move or b.move):
                 raise KitError(f"{where}: platforms {a.name} and {b.name} overlap")
-    # Scored platforms must outlive their kit on the course: the distance clean-up removes one
-    # once the camera is three widths past its centre, the kit goes at its end + lingering.
+    # Scored platforms must outlive their kit on the course: the distance clean-up hides one once
+    # the camera is three widths past its centre (the kit brings it back when it is reused), the
+    # kit goes at its end + lingering; a platform hidden sooner would vanish under a runner's eyes.
     end = route[-1].x1
     for p in k.plats:
         if p.scored is not None:
@@ -1455,7 +1456,7 @@ def kit_json(k):
     children = []
     for i, p in enumerate(k.plats):
         if p.scored is not None:
-            # The scorer's clean-up removes its parent: keep that a wrapper, never the kit.
+            # The scorer's clean-up hides its parent: keep that a wrapper, never the kit.
             children.append({"name": f"Scored{i}", "children": [platform_node(p, f"Scored{i}/", i)]})
         else:
             children.append(platform_node(p, "", i))

@@ -29,18 +29,14 @@ void GroundScorer::Start() {
 
     if (GameObject* placeholder = Coin.get()) {
         const int r = Random::Range(0, 100);
-        GameObject* tpl = r < coinChance ? tw::Coin::PlatformCoinTemplate() : nullptr;
-        if (tpl) {
+        if (r < coinChance && tw::Coin::PlatformCoinTemplate()) {
             Transform* spot = placeholder->transform();
-            GameObject* coin = PoolManager::Get(tpl, spot->parent(), true);
-            if (coin) {
-                coin->transform()->SetLocalPosition(spot->localPosition());
-                coin->transform()->SetLocalRotation(spot->localRotation());
-                coin->transform()->SetLocalScale(tpl->transform()->localScale());
-                coin->SetActive(true);
-                myCoinObj = coin;
-                gameObject()->scene()->Destroy(placeholder);
-            }
+            coinParent_ = spot->parent();
+            coinPosition_ = spot->localPosition();
+            coinRotation_ = spot->localRotation();
+            showsCoin_ = true;
+            PlaceCoin();
+            if (myCoinObj) gameObject()->scene()->Destroy(placeholder);
         } else {
             placeholder->SetActive(false);
         }
@@ -66,14 +62,37 @@ void GroundScorer::Prepare() {
             beside->ReserveChildren(beside->children().size() + 1);
 }
 
+void GroundScorer::PlaceCoin() {
+    GameObject* tpl = tw::Coin::PlatformCoinTemplate();
+    if (!tpl) return;
+    GameObject* coin = PoolManager::Get(tpl, coinParent_.get(), true);
+    if (!coin) return;
+    coin->transform()->SetLocalPosition(coinPosition_);
+    coin->transform()->SetLocalRotation(coinRotation_);
+    coin->transform()->SetLocalScale(tpl->transform()->localScale());
+    coin->SetActive(true);
+    myCoinObj = coin;
+}
+
 void GroundScorer::Cleanup() {
     if (GameObject* coin = myCoinObj.get()) {
         coin->transform()->SetParent(nullptr);
         PoolManager::Recycle(coin);
     }
     myCoinObj = nullptr;
+    // Hidden, not destroyed: the kit around it is pooled and comes back with it.
     Transform* parent = transform()->parent();
-    gameObject()->scene()->Destroy(parent ? parent->gameObject() : gameObject());
+    GameObject* target = parent ? parent->gameObject() : gameObject();
+    target->SetActive(false);
+    hidden_ = target;
+}
+
+void GroundScorer::Restore() {
+    GameObject* target = hidden_.get();
+    if (!target) return;
+    hidden_ = nullptr;
+    target->SetActive(true);
+    if (showsCoin_ && !myCoinObj && coinParent_) PlaceCoin();
 }
 
 }  // namespace tw

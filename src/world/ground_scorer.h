@@ -2,6 +2,8 @@
 // A scored platform: before its first frame it measures its width, decides once whether its
 // coin placeholder becomes a pooled coin (coinChance percent), and gets the distance clean-up
 // that removes it once the run has left it far behind.
+#include "platform/base/quaternion.h"
+#include "platform/base/vector.h"
 #include "platform/scene/component.h"
 #include "platform/scene/fields.h"
 #include "platform/scene/ref.h"
@@ -33,8 +35,22 @@ public:
     // it on, so that a platform's first run allocates nothing.
     void Prepare();
 
-    // Gives the coin back to its pool and removes the platform (its parent, when it has one).
+    // Gives the coin back to its pool and hides the platform (its parent, when it has one): the
+    // platform belongs to a pooled kit, which brings it back with Restore when it is reused.
     void Cleanup();
+    // Undoes a clean-up: shows what it hid and, when the platform showed a coin, takes a coin for
+    // it again. Nothing when no clean-up ran. The kit calls it whenever it becomes active.
+    void Restore();
+    bool CleanedUp() const { return static_cast<bool>(hidden_); }
+
+private:
+    Ref<GameObject> hidden_;      // what the clean-up hid, until Restore
+    bool showsCoin_ = false;      // the coin decision came out for a coin
+    Ref<Transform> coinParent_;   // where that coin goes
+    Vector3 coinPosition_;
+    Quaternion coinRotation_;
+
+    void PlaceCoin();
 };
 
 }  // namespace tw

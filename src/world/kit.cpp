@@ -27,9 +27,13 @@ void Kit::Awake() {
     Collect(gameObject(), platformSwitchers);
     Collect(gameObject(), obstacleSpawners);
     Collect(gameObject(), obstacleTriggerSpawners);
+    Collect(gameObject(), groundScorers);
 }
 
 void Kit::OnEnable() {
+    // A reused kit comes back whole, whatever its scored platforms' clean-up took away.
+    for (const auto& scorer : groundScorers)
+        if (GroundScorer* g = scorer.get()) g->Restore();
     // Positions are set before activation, so obstacles land where the kit now stands.
     for (const auto& spawner : obstacleSpawners)
         if (ObstacleSpawner* s = spawner.get()) s->SpawnObjectIfNotTrigger();
@@ -54,6 +58,7 @@ void Kit::Prepare() {
     room(platformSwitchers);
     room(obstacleSpawners);
     room(obstacleTriggerSpawners);
+    room(groundScorers);
     root->ForEachComponentInChildren<ObstacleSpawner>(true, [](ObstacleSpawner* s) {
         s->transform()->ReserveChildren(s->transform()->children().size() + 1);
     });

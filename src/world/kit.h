@@ -9,6 +9,7 @@
 
 namespace tw {
 
+class GroundScorer;
 class ObstacleSpawner;
 class ObstacleTriggerSpawner;
 class PlatformSwitcher;
@@ -19,6 +20,8 @@ public:
     std::vector<Ref<PlatformSwitcher>> platformSwitchers;
     std::vector<Ref<ObstacleSpawner>> obstacleSpawners;
     std::vector<Ref<ObstacleTriggerSpawner>> obstacleTriggerSpawners;
+    // Its scored platforms, whose distance clean-up may have hidden them while the kit was out.
+    std::vector<Ref<GroundScorer>> groundScorers;
 
     static void Methods(MethodTable& m);
 

@@ -2,6 +2,9 @@
 // clean-up, and the course in the harness "state" answer.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 #include "platform/automation/harness.h"
 #include "platform/content/content.h"
 #include "platform/physics/box_collider2d.h"
@@ -229,7 +232,8 @@ TEST_F(PlatformDistanceDeleterTest, TheScorerCleansUpOnceTheCameraIsThreeWidthsP
     cam->transform()->SetPosition({16.1f, 0, 0});
     Frames(65);  // the next check comes within a second
     scene->FlushDestroyed();
-    EXPECT_FALSE(kept) << "the platform's parent goes";
+    ASSERT_TRUE(kept);
+    EXPECT_FALSE(wrapper->activeSelf()) << "the platform's parent is hidden";
 }
 
 TEST_F(PlatformDistanceDeleterTest, WithoutACameraNothingIsCleanedUp) {
@@ -237,8 +241,7 @@ TEST_F(PlatformDistanceDeleterTest, WithoutACameraNothingIsCleanedUp) {
     deleter->cameraObj = nullptr;
     scene->DestroyImmediate(cam);
     Frames(150);
-    Ref<GameObject> kept = wrapper;
-    EXPECT_TRUE(kept);
+    EXPECT_TRUE(wrapper->activeSelf());
 }
 
 int CountNamed(const Scene& scene, const std::string& name) {
@@ -286,6 +289,64 @@ TEST_F(KitTest, TheObstaclePoolIsFilledForTheBusiestCourseSoLayingItAgainCopiesN
     EXPECT_EQ(scene->objectCount(), objects) << "every snake of the new courses came from the pool";
     EXPECT_EQ(Logged("no template"), 0);
 }
+
+// A scored platform's clean-up may come while its kit is still out (a long lingering distance,
+// or a platform narrow enough for the camera to be three widths past it soon): every kit the
+// spawner reuses comes back with its platform, whatever the tuning.
+class ScoredKitReuseTest : public KitTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(ScoredKitReuseTest, AReusedKitComesBackWithThePlatformItsCleanUpHid) {
+    GameObject* start = KitTemplate("Start", 2.0f);
+    GameObject* kit = KitTemplate("Plank", 6.0f);
+    GameObject* wrapper = assets.CreateGameObject("Scored", kit->transform());
+    GameObject* plank = assets.CreateGameObject("P0", wrapper->transform());
+    plank->transform()->SetLocalPosition({1.0f, 0.0f, 0.0f});
+    plank->AddComponent<BoxCollider2D>()->SetSize({1.0f, 1.0f});
+    plank->AddComponent<GroundScorer>();
+    GroundSpawner* course = Build([&](GroundSpawner& g) {
+        g.startingPlatform = start;
+        g.preSpawnedKits = 3;
+        g.platformLingeringDistance = GetParam();
+        g.kits = {Tier(0, 1e9f, {kit})};
+    });
+    GameObject* cam = scene->CreateGameObject("Camera");
+    cam->SetTag("MainCamera");
+    cam->AddComponent<Camera>();
+    course->Init();
+
+    std::set<const GameObject*> copies;
+    int hidden = 0, reusedAfterCleanUp = 0;
+    std::map<const GameObject*, bool> cleaned;  // a kit copy whose platform was hidden while it was out
+    // At the run's speed: a tenth of a unit a frame, the camera three units ahead.
+    while (roster->m_score < 3000) {
+        SetScore(roster->m_score + 1);
+        cam->transform()->SetPosition({static_cast<float>(roster->m_score) / 10.0f + 3.0f, 0.0f, 0.0f});
+        std::map<const GameObject*, float> out;  // where each piece stood before the frame
+        for (GameObject* piece : course->ActivePieces()) out[piece] = piece->transform()->position().x;
+        Frame();
+        for (GameObject* piece : course->ActivePieces()) {
+            if (piece->name() != "Plank") continue;
+            copies.insert(piece);
+            Transform* w = piece->transform()->Find("Scored");
+            ASSERT_NE(w, nullptr) << "the clean-up destroyed a part of a pooled kit";
+            auto before = out.find(piece);
+            if (before == out.end() || before->second != piece->transform()->position().x) {  // just taken from the pool
+                if (cleaned[piece]) ++reusedAfterCleanUp;
+                cleaned[piece] = false;
+                EXPECT_TRUE(w->gameObject()->activeSelf()) << "a reused kit lacks its scored platform";
+                EXPECT_NE(w->Find("P0"), nullptr);
+            } else if (!w->gameObject()->activeSelf() && !cleaned[piece]) {
+                cleaned[piece] = true;
+                ++hidden;
+            }
+        }
+    }
+    EXPECT_GT(hidden, 0) << "the clean-up never came while a kit was out";
+    EXPECT_GT(reusedAfterCleanUp, 0) << "no kit was reused after its clean-up";
+    EXPECT_LT(copies.size(), 20u) << "kits are reused, not made anew";
+}
+
+INSTANTIATE_TEST_SUITE_P(LingeringDistances, ScoredKitReuseTest, ::testing::Values(2.0f, 14.0f, 30.0f));
 
 // ---- the harness ------------------------------------------------------------------------------------
 

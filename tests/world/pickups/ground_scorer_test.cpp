@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PreparedScorerTest,
                          ::testing::Values(PreparedCase{false, false}, PreparedCase{true, false},
                                            PreparedCase{false, true}, PreparedCase{true, true}));
 
-TEST_F(GroundScorerTest, CleanupHandsTheCoinBackAndRemovesThePiece) {
+TEST_F(GroundScorerTest, CleanupHandsTheCoinBackAndHidesThePiece) {
     BuildRound();
     GroundScorer* scorer = Platform(100);
     Steps();
@@ -146,14 +146,17 @@ TEST_F(GroundScorerTest, CleanupHandsTheCoinBackAndRemovesThePiece) {
     ASSERT_TRUE(coin);
     scorer->Cleanup();
     scene->FlushDestroyed();
-    EXPECT_FALSE(pieceRef);
+    ASSERT_TRUE(pieceRef) << "pieces belong to pooled kits: hidden, never destroyed";
+    EXPECT_FALSE(piece->activeSelf());
+    EXPECT_TRUE(scorer->gameObject()->activeSelf()) << "the parent goes, the platform stays as it is inside it";
+    EXPECT_TRUE(scorer->CleanedUp());
     ASSERT_TRUE(coin) << "the coin outlives the platform";
     EXPECT_FALSE(coin->activeSelf());
     EXPECT_EQ(coin->transform()->parent(), nullptr);
     EXPECT_EQ(PoolManager::stacks().at("Coin").Count(), 1);
 }
 
-TEST_F(GroundScorerTest, APlatformWithoutAParentRemovesItself) {
+TEST_F(GroundScorerTest, APlatformWithoutAParentHidesItself) {
     BuildRound();
     GameObject* g = scene->CreateGameObject("Lone");
     g->AddComponent<BoxCollider2D>()->SetSize({2, 1});
@@ -162,8 +165,47 @@ TEST_F(GroundScorerTest, APlatformWithoutAParentRemovesItself) {
     Ref<GameObject> ref = g;
     scorer->Cleanup();
     scene->FlushDestroyed();
-    EXPECT_FALSE(ref);
+    ASSERT_TRUE(ref);
+    EXPECT_FALSE(g->activeSelf());
 }
+
+// Restore brings back what the clean-up hid, with a coin again where the platform showed one
+// (and none where its coin decision said no); without a clean-up it changes nothing.
+struct RestoreCase {
+    int coinChance;
+    bool cleanedUp;
+};
+
+class ScorerRestoreTest : public GroundScorerTest, public ::testing::WithParamInterface<RestoreCase> {};
+
+TEST_P(ScorerRestoreTest, RestoreUndoesTheCleanUp) {
+    const RestoreCase& c = GetParam();
+    BuildRound();
+    GroundScorer* scorer = Platform(c.coinChance);
+    Steps();
+    Ref<GameObject> first = scorer->myCoinObj;
+    if (c.cleanedUp) scorer->Cleanup();
+    Steps();
+    scorer->Restore();
+    Steps();
+    EXPECT_TRUE(piece->activeSelf());
+    EXPECT_FALSE(scorer->CleanedUp());
+    if (c.coinChance == 0) {
+        EXPECT_FALSE(scorer->myCoinObj);
+        return;
+    }
+    ASSERT_TRUE(scorer->myCoinObj);
+    if (!c.cleanedUp) EXPECT_EQ(scorer->myCoinObj.get(), first.get()) << "nothing to undo";
+    Transform* coin = scorer->myCoinObj->transform();
+    EXPECT_EQ(coin->parent(), scorer->transform());
+    EXPECT_EQ(coin->localPosition(), (Vector3{1, 1.5f, 0}));
+    EXPECT_NEAR(coin->localEulerAngles().z, 30.0f, 1e-3f);
+    EXPECT_TRUE(scorer->myCoinObj->activeInHierarchy());
+    EXPECT_EQ(PoolManager::stacks().at("Coin").Count(), 0) << "the pooled coin is taken again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScorerRestoreTest,
+                         ::testing::Values(RestoreCase{100, true}, RestoreCase{0, true}, RestoreCase{100, false}));
 
 }  // namespace
 }  // namespace tw::test
