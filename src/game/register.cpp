@@ -13,6 +13,7 @@
 #include "hazards/register_hazards_terrain.h"
 #include "localisation/register_localisation.h"
 #include "progression/register_progression.h"
+#include "ui/register_ui_panels.h"
 #include "util/register_util.h"
 #include "world/register_world_course.h"
 #include "world/register_world_pickups.h"
@@ -33,6 +34,7 @@ void RegisterGameComponents() {
     RegisterLocalisationComponents();
     RegisterProgressionComponents();
     RegisterCoreComponents();
+    RegisterUiPanelsComponents();
     RegisterCameraComponents();
     RegisterAutoplayComponents();
     RegisterDressingComponents();
