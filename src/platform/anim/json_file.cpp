@@ -1,35 +1,11 @@
 #include "platform/anim/json_file.h"
 
-#include <fstream>
-#include <sstream>
+#include "platform/content/content_file.h"
 
 namespace tw {
 
 bool ReadJsonFile(const std::filesystem::path& file, nlohmann::json& out, std::string& where, std::string& message) {
-    where.clear();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        message = "cannot read the file";
-        return false;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::string text = ss.str();
-    try {
-        out = nlohmann::json::parse(text, nullptr, true, true);
-        return true;
-    } catch (const nlohmann::json::parse_error& e) {
-        size_t line = 1, col = 1;
-        for (size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
-            if (text[i] == '\n') { ++line; col = 1; }
-            else ++col;
-        }
-        std::string what = e.what();
-        if (auto p = what.find("parse error"); p != std::string::npos) what = what.substr(p);
-        where = "line " + std::to_string(line) + ", column " + std::to_string(col);
-        message = what;
-        return false;
-    }
+    return ContentFile::ReadJson(file, out, where, message);
 }
 
 std::string RelativeContentName(const std::filesystem::path& file, const std::filesystem::path& dataDir) {

@@ -1,10 +1,10 @@
 #include "platform/content/content.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "platform/base/log.h"
+#include "platform/content/content_file.h"
+#include "platform/physics/physics_limits.h"
 #include "platform/scene/field_json.h"
 #include "platform/scene/layers.h"
 #include "platform/scene/time.h"
@@ -58,28 +58,10 @@ void Content::Error(std::string file, std::string path, std::string message) {
 }
 
 bool Content::ReadJson(const fs::path& file, json& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Error(Relative(file), "", "cannot read the file");
-        return false;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::string text = ss.str();
-    try {
-        out = json::parse(text, nullptr, true, true);
-        return true;
-    } catch (const json::parse_error& e) {
-        size_t line = 1, col = 1;
-        for (size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
-            if (text[i] == '\n') { ++line; col = 1; }
-            else ++col;
-        }
-        std::string what = e.what();
-        if (auto p = what.find("parse error"); p != std::string::npos) what = what.substr(p);
-        Error(Relative(file), "line " + std::to_string(line) + ", column " + std::to_string(col), what);
-        return false;
-    }
+    std::string where, message;
+    if (ContentFile::ReadJson(file, out, where, message)) return true;
+    Error(Relative(file), where, message);
+    return false;
 }
 
 // ---- project --------------------------------------------------------------------------------
@@ -123,8 +105,12 @@ bool Content::LoadProject() {
             p.physics = *it;
             if (auto g = it->find("gravity"); g != it->end()) {
                 float f[2];
-                if (ReadFloats(*g, f, 2, 2)) p.gravity = {f[0], f[1]};
-                else Error(rel, "/physics/gravity", "expected [x, y]");
+                if (!ReadFloats(*g, f, 2, 2)) Error(rel, "/physics/gravity", "expected [x, y]");
+                else if (int i = !PhysicsLimits::Coordinate(f[0]) ? 0 : !PhysicsLimits::Coordinate(f[1]) ? 1 : -1; i >= 0)
+                    Error(rel, "/physics/gravity/" + std::to_string(i),
+                          "number out of range: " + (*g)[i].dump() + " (the physics engine takes at most " +
+                              std::to_string(static_cast<long>(PhysicsLimits::kMaxCoordinate)) + " either way)");
+                else p.gravity = {f[0], f[1]};
             }
         }
     }

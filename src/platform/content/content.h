@@ -36,6 +36,9 @@ struct ProjectSettings {
 
 class Content {
 public:
+    // Objects nest at most this deep (a scene's roots are at depth 1), templates included.
+    static constexpr int kMaxDepth = 64;
+
     explicit Content(std::filesystem::path dataDir);
     ~Content();
     Content(const Content&) = delete;
@@ -81,6 +84,8 @@ private:
         std::vector<Pending> pending;
     };
     GameObject* LoadTemplate(const std::string& name);
+    // "A -> B -> A" when taking a copy of `name` now closes a loop of templates, else empty.
+    std::string CycleThrough(const std::string& name) const;
     GameObject* BuildNode(Build& b, const nlohmann::json& node, const std::string& path, Transform* parent,
                           bool isTemplateRoot);
     void ReadFields(Build& b);
@@ -98,6 +103,7 @@ private:
     std::map<std::string, Ref<GameObject>, std::less<>> templates_;
     std::map<std::string, bool, std::less<>> failedTemplates_;
     std::vector<ContentError> errors_;
+    std::vector<std::string> loading_;  // templates being built, outermost first
     bool indexed_ = false;
 };
 

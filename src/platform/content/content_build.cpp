@@ -1,9 +1,11 @@
 // Building objects from content JSON: pass 1 makes objects and components, pass 2 reads the
 // fields (so references can point anywhere in the file), then the finished tree wakes.
 #include <algorithm>
+#include <cmath>
 
 #include "platform/base/log.h"
 #include "platform/content/content.h"
+#include "platform/physics/physics_limits.h"
 #include "platform/scene/field_json.h"
 #include "platform/scene/layers.h"
 
@@ -25,6 +27,31 @@ bool Floats(const json& n, float* out, size_t minCount, size_t maxCount) {
     return true;
 }
 
+// The first of n numbers past the limit, or -1.
+int PastLimit(const float* v, size_t n, float limit) {
+    for (size_t i = 0; i < n; ++i)
+        if (!std::isfinite(v[i]) || std::fabs(v[i]) > limit) return static_cast<int>(i);
+    return -1;
+}
+
+std::string Limit(float limit) { return std::to_string(static_cast<long long>(limit)); }
+
+// Levels from t down to its deepest descendant, t included. Templates are at most kMaxDepth
+// deep, so the recursion is shallow.
+int HeightOf(const Transform* t) {
+    int below = 0;
+    for (const Transform* c : t->children()) below = std::max(below, HeightOf(c));
+    return below + 1;
+}
+
+std::string TemplateName(std::string_view s) { return std::string(!s.empty() && s[0] == '@' ? s.substr(1) : s); }
+
+int DepthOf(const Transform* t) {
+    int depth = 0;
+    for (; t; t = t->parent()) ++depth;
+    return depth;
+}
+
 Component* ComponentByTypeName(GameObject* g, std::string_view typeName) {
     for (const auto& c : g->components())
         if (c->type().name == typeName) return c.get();
@@ -39,6 +66,10 @@ GameObject* Content::BuildNode(Build& b, const json& node, const std::string& pa
         Error(b.file, where, "expected an object");
         return nullptr;
     }
+    if (DepthOf(parent) >= kMaxDepth) {
+        Error(b.file, where, "objects nested deeper than " + std::to_string(kMaxDepth) + " levels");
+        return nullptr;
+    }
     for (auto it = node.begin(); it != node.end(); ++it)
         if (std::none_of(std::begin(kObjectKeys), std::end(kObjectKeys), [&](const char* k) { return it.key() == k; }))
             Error(b.file, path + "/" + it.key(), "unknown key (an object has: name, layer, tag, active, position, "
@@ -47,9 +78,20 @@ GameObject* Content::BuildNode(Build& b, const json& node, const std::string& pa
     GameObject* g = nullptr;
     bool fromTemplate = false;
     if (auto t = node.find("template"); t != node.end()) {
-        GameObject* tpl = t->is_string() ? Template(t->get<std::string>()) : nullptr;
-        if (!t->is_string()) Error(b.file, path + "/template", "expected a template name");
-        else if (!tpl) Error(b.file, path + "/template", "no template named '" + t->get<std::string>() + "'");
+        GameObject* tpl = nullptr;
+        if (!t->is_string()) {
+            Error(b.file, path + "/template", "expected a template name");
+        } else if (std::string cycle = CycleThrough(TemplateName(t->get<std::string>())); !cycle.empty()) {
+            Error(b.file, path + "/template", "templates contain each other: " + cycle);
+        } else {
+            tpl = Template(t->get<std::string>());
+            if (!tpl) Error(b.file, path + "/template", "no template named '" + t->get<std::string>() + "'");
+        }
+        if (tpl && DepthOf(parent) + HeightOf(tpl->transform()) > kMaxDepth) {
+            Error(b.file, path + "/template",
+                  "'" + t->get<std::string>() + "' here nests objects deeper than " + std::to_string(kMaxDepth) + " levels");
+            tpl = nullptr;
+        }
         if (tpl) {
             g = b.scene->InstantiateSuspended(tpl, parent);
             fromTemplate = true;
@@ -80,12 +122,18 @@ GameObject* Content::BuildNode(Build& b, const json& node, const std::string& pa
     float f[3] = {0, 0, 0};
     Transform* tr = g->transform();
     if (auto n = node.find("position"); n != node.end()) {
-        if (Floats(*n, f, 2, 3)) tr->SetLocalPosition({f[0], f[1], n->size() > 2 ? f[2] : 0.0f});
-        else Error(b.file, path + "/position", "expected [x, y, z]");
+        if (!Floats(*n, f, 2, 3)) Error(b.file, path + "/position", "expected [x, y, z]");
+        else if (int i = PastLimit(f, n->size(), PhysicsLimits::kMaxCoordinate); i >= 0)
+            Error(b.file, path + "/position/" + std::to_string(i),
+                  "number out of range: " + (*n)[i].dump() + " (at most " + Limit(PhysicsLimits::kMaxCoordinate) +
+                      " either way)");
+        else tr->SetLocalPosition({f[0], f[1], n->size() > 2 ? f[2] : 0.0f});
     }
     if (auto n = node.find("rotation"); n != node.end()) {
         float r[3] = {0, 0, 0};
-        if (Floats(*n, r, 1, 3)) {
+        if (Floats(*n, r, 1, 3) && PastLimit(r, n->size(), 1.0e6f) >= 0) {
+            Error(b.file, path + "/rotation", "angles out of range (at most a million degrees)");
+        } else if (Floats(*n, r, 1, 3)) {
             // One number is a rotation about z, the usual case in 2D.
             tr->SetLocalEulerAngles(n->size() == 1 ? Vector3{0, 0, r[0]} : Vector3{r[0], r[1], r[2]});
         } else {
@@ -94,9 +142,13 @@ GameObject* Content::BuildNode(Build& b, const json& node, const std::string& pa
     }
     if (auto n = node.find("scale"); n != node.end()) {
         float s[3] = {1, 1, 1};
-        if (n->is_number()) tr->SetLocalScale(Vector3::one() * n->get<float>());
-        else if (Floats(*n, s, 2, 3)) tr->SetLocalScale({s[0], s[1], n->size() > 2 ? s[2] : 1.0f});
-        else Error(b.file, path + "/scale", "expected [x, y, z] or one number");
+        size_t count = n->is_number() ? 1 : n->size();
+        bool read = n->is_number() ? (s[0] = s[1] = s[2] = n->get<float>(), true) : Floats(*n, s, 2, 3);
+        if (!read) Error(b.file, path + "/scale", "expected [x, y, z] or one number");
+        else if (PastLimit(s, count, PhysicsLimits::kMaxScale) >= 0)
+            Error(b.file, path + "/scale",
+                  "number out of range: " + n->dump() + " (at most " + Limit(PhysicsLimits::kMaxScale) + " either way)");
+        else tr->SetLocalScale({s[0], s[1], n->size() > 2 ? s[2] : (n->is_number() ? s[0] : 1.0f)});
     }
     if (isTemplateRoot) b.templateRoot = g;
 
@@ -210,6 +262,14 @@ void Content::ReadFields(Build& b) {
     }
 }
 
+std::string Content::CycleThrough(const std::string& name) const {
+    auto first = std::find(loading_.begin(), loading_.end(), name);
+    if (first == loading_.end()) return {};
+    std::string cycle;
+    for (auto it = first; it != loading_.end(); ++it) cycle += *it + " -> ";
+    return cycle + name;
+}
+
 GameObject* Content::LoadTemplate(const std::string& name) {
     const fs::path& file = templateFiles_.at(name);
     json j;
@@ -220,6 +280,13 @@ GameObject* Content::LoadTemplate(const std::string& name) {
     Build b;
     b.file = Relative(file);
     b.scene = &assets_;
+    // Until its fields are read, a copy of this template would come out half made: the whole
+    // load counts as building it.
+    loading_.push_back(name);
+    struct Pop {
+        std::vector<std::string>& v;
+        ~Pop() { v.pop_back(); }
+    } pop{loading_};
     GameObject* root = BuildNode(b, j, "", nullptr, true);
     if (!root) {
         failedTemplates_[name] = true;

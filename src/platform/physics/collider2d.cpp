@@ -6,12 +6,18 @@
 #include "platform/physics/box_collider2d.h"
 #include "platform/physics/circle_collider2d.h"
 #include "platform/physics/edge_collider2d.h"
+#include "platform/physics/physics_limits.h"
 #include "platform/physics/physics_world_impl.h"
 
 namespace tw {
 
 namespace {
 Vector2 WorldPoint(const Transform* t, Vector2 local) { return t->TransformPoint(Vector3(local)).xy(); }
+
+std::string OutOfRange(const char* what, float limit) {
+    return std::string(what) + " out of the physics engine's range (at most " + std::to_string(static_cast<long>(limit)) +
+           " either way)";
+}
 }  // namespace
 
 // Counted so that a world keeps a link ready for every collider that may switch on.
@@ -102,6 +108,10 @@ void Collider2D::Fields(FieldVisitor& v) {
     float friction = friction_, bounciness = bounciness_;
     v("isTrigger", trigger);
     v("offset", offset);
+    if (!PhysicsLimits::Coordinate(offset)) {
+        v.Invalid("offset", OutOfRange("offset", PhysicsLimits::kMaxCoordinate));
+        offset = offset_;
+    }
     v("friction", friction);
     v("bounciness", bounciness);
     SetIsTrigger(trigger);
@@ -125,6 +135,10 @@ void BoxCollider2D::Fields(FieldVisitor& v) {
     Collider2D::Fields(v);
     Vector2 size = size_;
     v("size", size);
+    if (!PhysicsLimits::Extent(size)) {
+        v.Invalid("size", OutOfRange("size", PhysicsLimits::kMaxExtent));
+        size = size_;
+    }
     SetSize(size);
 }
 
@@ -140,6 +154,10 @@ void CircleCollider2D::Fields(FieldVisitor& v) {
     Collider2D::Fields(v);
     float radius = radius_;
     v("radius", radius);
+    if (!PhysicsLimits::Extent(radius)) {
+        v.Invalid("radius", OutOfRange("radius", PhysicsLimits::kMaxExtent));
+        radius = radius_;
+    }
     SetRadius(radius);
 }
 
@@ -161,6 +179,12 @@ void EdgeCollider2D::Fields(FieldVisitor& v) {
     Collider2D::Fields(v);
     std::vector<Vector2> points = points_;
     v("points", points);
+    for (Vector2 p : points)
+        if (!PhysicsLimits::Coordinate(p)) {
+            v.Invalid("points", OutOfRange("a point", PhysicsLimits::kMaxCoordinate));
+            points = points_;
+            break;
+        }
     SetPoints(std::move(points));
 }
 

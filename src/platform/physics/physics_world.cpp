@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/base/log.h"
+#include "platform/physics/physics_limits.h"
 #include "platform/physics/physics_world_impl.h"
 #include "platform/scene/time.h"
 
@@ -217,7 +218,7 @@ void WorldImpl::CreateBody(BodyLink& b) {
     Vector3 p = t->position();
     float angle = Angle2D(t);
     b2BodyDef def;
-    if (Finite(p.xy()) && Finite(angle)) {
+    if (PhysicsLimits::Coordinate(p.xy()) && Finite(angle)) {
         def.position = {p.x, p.y};
         def.angle = angle;
     }
@@ -313,7 +314,10 @@ void WorldImpl::BuildFixtures(ColliderLink& c, uint64_t key) {
     bool bad = false;
     switch (s.kind) {
         case ColliderShape2D::Kind::Box: {
-            if (!Finite(s.center) || !Finite(s.halfSize) || !Finite(s.angle)) { bad = true; break; }
+            if (!PhysicsLimits::Coordinate(s.center) || !PhysicsLimits::Extent(s.halfSize) || !Finite(s.angle)) {
+                bad = true;
+                break;
+            }
             b2PolygonShape poly;
             poly.SetAsBox(std::max(std::fabs(s.halfSize.x), kMinExtent), std::max(std::fabs(s.halfSize.y), kMinExtent),
                           local(s.center), s.angle - bodyAngle);
@@ -322,7 +326,7 @@ void WorldImpl::BuildFixtures(ColliderLink& c, uint64_t key) {
             break;
         }
         case ColliderShape2D::Kind::Circle: {
-            if (!Finite(s.center) || !Finite(s.radius)) { bad = true; break; }
+            if (!PhysicsLimits::Coordinate(s.center) || !PhysicsLimits::Extent(s.radius)) { bad = true; break; }
             b2CircleShape circle;
             circle.m_p = local(s.center);
             circle.m_radius = std::max(std::fabs(s.radius), kMinExtent);
@@ -332,7 +336,10 @@ void WorldImpl::BuildFixtures(ColliderLink& c, uint64_t key) {
         }
         case ColliderShape2D::Kind::Edges: {
             for (size_t i = 0; i + 1 < s.points.size(); ++i) {
-                if (!Finite(s.points[i]) || !Finite(s.points[i + 1])) { bad = true; continue; }
+                if (!PhysicsLimits::Coordinate(s.points[i]) || !PhysicsLimits::Coordinate(s.points[i + 1])) {
+                    bad = true;
+                    continue;
+                }
                 b2Vec2 a = local(s.points[i]), b = local(s.points[i + 1]);
                 if (b2DistanceSquared(a, b) <= b2_linearSlop * b2_linearSlop) continue;  // Box2D needs length
                 b2EdgeShape edge;
@@ -345,7 +352,8 @@ void WorldImpl::BuildFixtures(ColliderLink& c, uint64_t key) {
     }
     if (bad && !c.reportedBadShape)
         Debug::LogError("'" + col->name() + "': " + col->type().name +
-                        " has a position or size that is not a finite number; that part of it is left out");
+                        " has a position or size that is not a finite number or is out of the physics engine's range;"
+                        " that part of it is left out");
     if (bad) {
         c.reportedBadShape = true;
         c.rebuild = true;  // try again at the next reconcile: the transform may be sane by then
@@ -358,7 +366,7 @@ void WorldImpl::TeleportToTransform(BodyLink& b, uint64_t key) {
     Vector3 p = t->position();
     float angle = Angle2D(t);
     b.poseKey = key;
-    if (!Finite(p.xy()) || !Finite(angle)) return;
+    if (!PhysicsLimits::Coordinate(p.xy()) || !Finite(angle)) return;
     b.body->SetTransform({p.x, p.y}, angle);
     b.angle = angle;
     if (b.body->GetType() != b2_staticBody) b.body->SetAwake(true);

@@ -6,6 +6,7 @@
 
 #include "platform/base/log.h"
 #include "platform/content/content.h"
+#include "platform/content/content_file.h"
 #include "platform/scene/field_json.h"
 
 namespace tw {
@@ -141,13 +142,13 @@ std::shared_ptr<Material> Material::Find(std::string_view name) {
     if (content && !name.empty()) {
         std::filesystem::path file = content->contentDir() / "materials" / (std::string(name) + ".json");
         std::string rel = "content/materials/" + std::string(name) + ".json";
-        std::ifstream in(file);
         nlohmann::json j;
-        if (!in) {
-            Debug::LogError(rel + ": cannot read the file (material '" + std::string(name) + "')");
+        std::string where, message;
+        if (!ContentFile::ReadJson(file, j, where, message)) {
+            Debug::LogError(rel + ": " + (where.empty() ? "" : where + ": ") + message + " (material '" +
+                            std::string(name) + "')");
         } else {
             try {
-                in >> j;
                 std::vector<FieldError> errors;
                 Description d;
                 JsonFieldReader reader(j, "", nullptr, errors);

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/base/log.h"
+#include "platform/content/content_file.h"
 #include "platform/render/shape_builder.h"
 #include "platform/scene/field_json.h"
 
@@ -69,18 +70,12 @@ public:
 
     bool ReadFile(const std::string& name, json& out, std::string& rel) {
         rel = "content/models/" + name + ".json";
-        std::ifstream in(ModelsDir() / (name + ".json"));
-        if (!in) {
-            Error({rel, ""}, "cannot read the file (no model named '" + name + "')");
-            return false;
-        }
-        try {
-            in >> out;
-        } catch (const json::exception& e) {
-            Error({rel, ""}, std::string("not valid JSON: ") + e.what());
-            return false;
-        }
-        return true;
+        std::string where, message;
+        if (ContentFile::ReadJson(ModelsDir() / (name + ".json"), out, where, message)) return true;
+        if (where.empty() && message == "cannot read the file") message += " (no model named '" + name + "')";
+        if (!where.empty()) message = "not valid JSON: " + message;
+        Error({rel, where}, message);
+        return false;
     }
 
     // Merges a file (and what it extends) into a plan.
@@ -280,14 +275,12 @@ public:
     std::map<std::string, Color>& GlobalPalette() {
         if (!globalLoaded_) {
             globalLoaded_ = true;
-            std::ifstream in(ModelsDir() / "_palette.json");
-            if (in) {
+            std::error_code ec;
+            if (fs::exists(ModelsDir() / "_palette.json", ec)) {
                 json j;
-                try {
-                    in >> j;
-                } catch (const json::exception& e) {
-                    Error({"content/models/_palette.json", ""}, std::string("not valid JSON: ") + e.what());
-                }
+                std::string where, message;
+                if (!ContentFile::ReadJson(ModelsDir() / "_palette.json", j, where, message))
+                    Error({"content/models/_palette.json", where}, message);
                 if (j.is_object())
                     for (auto env = j.begin(); env != j.end(); ++env) {
                         if (!env.value().is_object()) continue;

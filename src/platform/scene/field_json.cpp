@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/scene/component.h"
 
@@ -161,12 +162,68 @@ void JsonFieldReader::Value(const char* name, bool& v) {
     else Fail(name, "expected true or false");
 }
 
+namespace {
+// 2^63: doubles at or past it are no int64.
+constexpr double kInt64Edge = 9223372036854775808.0;
+
+// The integer in a JSON number, or a message saying why there is none.
+bool ReadInteger(const json& n, int64_t& out, std::string& why) {
+    if (n.is_number_unsigned()) {
+        if (n.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
+            why = "number out of range: " + n.dump();
+            return false;
+        }
+        out = static_cast<int64_t>(n.get<uint64_t>());
+        return true;
+    }
+    if (n.is_number_integer()) {
+        out = n.get<int64_t>();
+        return true;
+    }
+    if (n.is_number_float()) {
+        double d = n.get<double>();
+        if (std::floor(d) != d) {
+            why = "expected an integer";
+            return false;
+        }
+        if (d < -kInt64Edge || d >= kInt64Edge) {
+            why = "number out of range: " + n.dump();
+            return false;
+        }
+        out = static_cast<int64_t>(d);
+        return true;
+    }
+    why = "expected an integer";
+    return false;
+}
+
+bool FitsFloat(const json& n) {
+    return n.is_number() && std::fabs(n.get<double>()) <= static_cast<double>(std::numeric_limits<float>::max());
+}
+}  // namespace
+
 void JsonFieldReader::Value(const char* name, int64_t& v) {
     const json* n = Node(name);
     if (!n) return;
-    if (n->is_number_integer()) v = n->get<int64_t>();
-    else if (n->is_number_float() && std::floor(n->get<double>()) == n->get<double>()) v = static_cast<int64_t>(n->get<double>());
-    else Fail(name, "expected an integer");
+    std::string why;
+    int64_t read = 0;
+    if (ReadInteger(*n, read, why)) v = read;
+    else Fail(name, why);
+}
+
+void JsonFieldReader::Integer(const char* name, int64_t& v, int64_t min, int64_t max) {
+    const json* n = Node(name);
+    if (!n) return;
+    std::string why;
+    int64_t read = 0;
+    if (!ReadInteger(*n, read, why)) {
+        Fail(name, why);
+    } else if (read < min || read > max) {
+        Fail(name, "number out of range: " + n->dump() + " (expected " + std::to_string(min) + " to " +
+                       std::to_string(max) + ")");
+    } else {
+        v = read;
+    }
 }
 
 void JsonFieldReader::Value(const char* name, double& v) {
@@ -175,6 +232,16 @@ void JsonFieldReader::Value(const char* name, double& v) {
     if (n->is_number()) v = n->get<double>();
     else Fail(name, "expected a number");
 }
+
+void JsonFieldReader::Single(const char* name, double& v) {
+    const json* n = Node(name);
+    if (!n) return;
+    if (!n->is_number()) Fail(name, "expected a number");
+    else if (!FitsFloat(*n)) Fail(name, "number out of range: " + n->dump());
+    else v = n->get<double>();
+}
+
+void JsonFieldReader::Invalid(const char* name, std::string message) { Fail(name, std::move(message)); }
 
 void JsonFieldReader::Value(const char* name, std::string& v) {
     const json* n = Node(name);
@@ -190,6 +257,11 @@ bool JsonFieldReader::Floats(const char* name, const json& n, float* out, size_t
         Fail(name, std::string("expected ") + shape);
         return false;
     }
+    for (size_t i = 0; i < n.size(); ++i)
+        if (!FitsFloat(n[i])) {
+            errors_.push_back({PathOf(name) + "/" + std::to_string(i), "number out of range: " + n[i].dump()});
+            return false;
+        }
     for (size_t i = 0; i < n.size(); ++i) out[i] = n[i].get<float>();
     return true;
 }
@@ -242,8 +314,10 @@ void JsonFieldReader::Enum(const char* name, long long& v, const EnumInfo& info)
         for (const auto& m : info.members) names += (names.empty() ? "" : ", ") + m.first;
         Fail(name, "unknown " + info.typeName + " '" + n->get<std::string>() + "' (one of: " + names + ")");
     } else if (n->is_number_integer()) {
-        long long raw = n->get<long long>();
-        if (info.NameOf(raw) || info.members.empty()) v = raw;
+        int64_t raw = 0;
+        std::string why;
+        if (!ReadInteger(*n, raw, why)) Fail(name, why);
+        else if (info.NameOf(raw) || info.members.empty()) v = raw;
         else Fail(name, "no " + info.typeName + " has the value " + std::to_string(raw));
     } else {
         Fail(name, "expected a member name of " + info.typeName);
@@ -264,6 +338,11 @@ void JsonFieldReader::List(const char* name, ListAccess& list) {
     const json* n = Node(name);
     if (!n) return;
     if (!n->is_array()) { Fail(name, "expected a list"); return; }
+    if (n->size() > kMaxListEntries) {
+        Fail(name, "a list of " + std::to_string(n->size()) + " entries (at most " + std::to_string(kMaxListEntries) +
+                       ")");
+        return;
+    }
     list.Resize(n->size());
     std::string base = PathOf(name);
     for (size_t i = 0; i < n->size(); ++i) {

@@ -74,6 +74,12 @@ public:
     void Reference(const char* name, ObjectId& id, const ComponentType* type) override;
     void List(const char* name, ListAccess& list) override;
     void Record(const char* name, RecordAccess& record) override;
+    void Integer(const char* name, int64_t& v, int64_t min, int64_t max) override;
+    void Single(const char* name, double& v) override;
+    void Invalid(const char* name, std::string message) override;
+
+    // Longer lists are refused: content has no use for them, and they cost memory and time.
+    static constexpr size_t kMaxListEntries = 100000;
 
 private:
     // The node for a field, or null when absent (absent fields keep their defaults).

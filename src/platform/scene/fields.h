@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <concepts>
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -111,6 +112,13 @@ public:
     virtual void Reference(const char* name, ObjectId& id, const ComponentType* type) = 0;
     virtual void List(const char* name, ListAccess& list) = 0;
     virtual void Record(const char* name, RecordAccess& record) = 0;
+    // An integer held in a narrower type: readers refuse values outside [min, max].
+    virtual void Integer(const char* name, int64_t& v, int64_t min, int64_t max) { Value(name, v); }
+    // A number held as a float: readers refuse values beyond its range.
+    virtual void Single(const char* name, double& v) { Value(name, v); }
+    // A value the declaring class cannot take (checked after reading it): readers report it at
+    // the field's place; others ignore it.
+    virtual void Invalid(const char* name, std::string message) {}
 
     template <class T>
     void operator()(const char* name, T& value);
@@ -157,11 +165,19 @@ void FieldVisitor::operator()(const char* name, T& value) {
         value = static_cast<T>(v);
     } else if constexpr (std::is_integral_v<T>) {
         int64_t v = static_cast<int64_t>(value);
-        Value(name, v);
+        if constexpr (std::is_same_v<T, int64_t>) {
+            Value(name, v);
+        } else {
+            constexpr int64_t lo = std::is_signed_v<T> ? static_cast<int64_t>(std::numeric_limits<T>::min()) : 0;
+            constexpr int64_t hi = sizeof(T) < sizeof(int64_t) ? static_cast<int64_t>(std::numeric_limits<T>::max())
+                                                               : std::numeric_limits<int64_t>::max();
+            Integer(name, v, lo, hi);
+        }
         value = static_cast<T>(v);
     } else if constexpr (std::is_floating_point_v<T>) {
         double v = static_cast<double>(value);
-        Value(name, v);
+        if constexpr (sizeof(T) < sizeof(double)) Single(name, v);
+        else Value(name, v);
         value = static_cast<T>(v);
     } else if constexpr (IsRef<T>::value) {
         Reference(name, value.raw_id(), detail::RefComponentType<typename IsRef<T>::Element>());

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "platform/content/content.h"
+#include "platform/physics/register_physics.h"
 #include "platform/scene/layers.h"
 #include "platform/scene/time.h"
 #include "support/temp_dir.h"
@@ -30,6 +33,7 @@ struct Sparkle : Behaviour {
 
 struct Pickup : Behaviour {
     int coinValue = 1;
+    uint8_t tier = 0;
     float spin = 0;
     std::string sound;
     Kind kind = Kind::Small;
@@ -45,6 +49,7 @@ struct Pickup : Behaviour {
     void Fields(FieldVisitor& v) override {
         Behaviour::Fields(v);
         v("coinValue", coinValue);
+        v("tier", tier);
         v("spin", spin);
         v("sound", sound);
         v("kind", kind);
@@ -223,6 +228,9 @@ TEST_F(ContentTest, ProjectFileErrors) {
         {R"({"layers": ["A", "A"], "tags": []})", "/layers/1", "appears twice"},
         {R"({"layers": ["A"], "tags": [], "fixedDeltaTime": 0})", "/fixedDeltaTime", "seconds"},
         {R"({"layers": ["A"], "tags": [], "physics": {"gravity": [0]}})", "/physics/gravity", "expected [x, y]"},
+        {R"({"layers": ["A"], "tags": [], "physics": {"gravity": [0, -1e400]}})", "/physics/gravity/1",
+         "number out of range: -1e400"},
+        {R"({"layers": ["A"], "tags": [], "physics": {"gravity": [1e30, 0]}})", "/physics/gravity/0", "out of range"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -265,6 +273,110 @@ TEST_F(ContentTest, SceneLinksRootsAndOverridesTemplateInstances) {
     EXPECT_EQ(scene.objectCount(), before);  // a failed scene leaves nothing behind
     EXPECT_FALSE(content->LoadScene(scene, "absent"));
 }
+
+// Broken content of every kind is an error that names its file and place, and never aborts,
+// hangs or wraps a value.
+struct Fault {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files;  // relative path, text ("FIFO" makes one)
+    std::string file;
+    std::string path;
+    std::string fragment;
+};
+
+std::string Repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+std::string Nested(const char* inner, int depth) {
+    std::string s;
+    for (int i = 0; i < depth; ++i) s += R"({"name": "L", "children": [)";
+    s += inner;
+    for (int i = 0; i < depth; ++i) s += "]}";
+    return s;
+}
+
+std::string DeepChildPath(int depth) {
+    std::string p = "/0";
+    for (int i = 0; i < depth; ++i) p += "/children/0";
+    return p;
+}
+
+const Fault kFaults[] = {
+    {"integer past int wraps no more", {{"content/scenes/s.json", R"([{"components": [{"type": "Pickup", "coinValue": 4294967299}]}])"}},
+     "content/scenes/s.json", "/0/components/0/coinValue", "out of range"},
+    {"huge float for an int", {{"content/scenes/s.json", R"([{"components": [{"type": "Pickup", "coinValue": 1e20}]}])"}},
+     "content/scenes/s.json", "/0/components/0/coinValue", "out of range"},
+    {"negative for a byte", {{"content/scenes/s.json", R"([{"components": [{"type": "Pickup", "tier": -1}]}])"}},
+     "content/scenes/s.json", "/0/components/0/tier", "out of range"},
+    {"past 64 bits", {{"content/scenes/s.json", R"([{"components": [{"type": "Pickup", "coinValue": 18446744073709551615}]}])"}},
+     "content/scenes/s.json", "/0/components/0/coinValue", "out of range"},
+    {"float field past float", {{"content/scenes/s.json", R"([{"components": [{"type": "Pickup", "spin": 1e39}]}])"}},
+     "content/scenes/s.json", "/0/components/0/spin", "out of range"},
+    {"vector element past float", {{"content/scenes/s.json", R"([{"components": [{"type": "Pickup", "offset": [0, -1e39]}]}])"}},
+     "content/scenes/s.json", "/0/components/0/offset/1", "out of range"},
+    {"number past double", {{"content/scenes/s.json", R"([{"components": [{"type": "Pickup", "slots": [{"weight": 1e400}]}]}])"}},
+     "content/scenes/s.json", "/0/components/0/slots/0/weight", "number out of range: 1e400"},
+    {"collider too large for Box2D", {{"content/scenes/s.json", R"([{"components": [{"type": "BoxCollider2D", "size": [1e30, 1]}]}])"}},
+     "content/scenes/s.json", "/0/components/0/size", "physics engine's range"},
+    {"circle too large", {{"content/scenes/s.json", R"([{"components": [{"type": "CircleCollider2D", "radius": 1e30}]}])"}},
+     "content/scenes/s.json", "/0/components/0/radius", "physics engine's range"},
+    {"edge point too far", {{"content/scenes/s.json", R"([{"components": [{"type": "EdgeCollider2D", "points": [[0, 0], [1e12, 0]]}]}])"}},
+     "content/scenes/s.json", "/0/components/0/points", "physics engine's range"},
+    {"position too far", {{"content/scenes/s.json", R"([{"position": [0, 1e30, 0]}])"}},
+     "content/scenes/s.json", "/0/position/1", "out of range"},
+    {"scale too large", {{"content/scenes/s.json", R"([{"scale": 1e30}])"}}, "content/scenes/s.json", "/0/scale",
+     "out of range"},
+    {"a template that contains itself", {{"content/templates/Loop.json", R"({"children": [{"template": "Loop"}]})"},
+                                         {"content/scenes/s.json", R"([{"template": "Loop"}])"}},
+     "content/templates/Loop.json", "/children/0/template", "Loop -> Loop"},
+    {"two templates that contain each other",
+     {{"content/templates/A.json", R"({"children": [{"name": "Mid", "children": [{"template": "@B"}]}]})"},
+      {"content/templates/B.json", R"({"children": [{"template": "A"}]})"},
+      {"content/scenes/s.json", R"([{"template": "A"}])"}},
+     "content/templates/B.json", "/children/0/template", "A -> B -> A"},
+    {"children nested too deep", {{"content/scenes/s.json", "[" + Nested("{}", 100) + "]"}}, "content/scenes/s.json",
+     DeepChildPath(64), "deeper than 64"},
+    {"a template placed too deep",
+     {{"content/templates/Tall.json", Nested("{}", 40)}, {"content/scenes/s.json", "[" + Nested(R"({"template": "Tall"})", 30) + "]"}},
+     "content/scenes/s.json", DeepChildPath(30) + "/template", "deeper than 64"},
+    {"JSON nested past any use", {{"content/scenes/s.json", std::string(200000, '[') + std::string(200000, ']')}},
+     "content/scenes/s.json", Repeat("/0", 512), "nested deeper than 512"},
+    {"a list far too long", {{"content/scenes/s.json", R"([{"components": [{"type": "Pickup", "chances": [)" +
+                                                           Repeat("1,", 200000) + "1]}]}]"}},
+     "content/scenes/s.json", "/0/components/0/chances", "at most 100000"},
+    {"the scene is a FIFO", {{"content/scenes/s.json", "FIFO"}}, "content/scenes/s.json", "", "not a regular file (a FIFO)"},
+    {"the scene is a folder", {{"content/scenes/s.json/x", "{}"}}, "content/scenes/s.json", "", "not a regular file (a folder)"},
+};
+
+void PrintTo(const Fault& f, std::ostream* os) { *os << f.name; }
+
+class FaultTest : public ContentTest, public ::testing::WithParamInterface<Fault> {};
+
+TEST_P(FaultTest, IsReportedWithItsPlace) {
+    RegisterPhysicsComponents();
+    for (const auto& [rel, text] : GetParam().files) {
+        if (text == "FIFO") {
+            std::filesystem::create_directories((dir.path() / rel).parent_path());
+            ASSERT_EQ(::mkfifo((dir.path() / rel).c_str(), 0600), 0);
+        } else {
+            dir.Write(rel, text);
+        }
+    }
+    Open();
+    EXPECT_FALSE(content->LoadScene(scene, "s"));
+    EXPECT_TRUE(HasError(GetParam().file, GetParam().path, GetParam().fragment))
+        << "want " << GetParam().file << ": " << GetParam().path << ": " << GetParam().fragment << "\n" << AllErrors();
+}
+
+INSTANTIATE_TEST_SUITE_P(Content, FaultTest, ::testing::ValuesIn(kFaults), [](const auto& info) {
+    std::string n = info.param.name;
+    for (char& c : n)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return n;
+});
 
 }  // namespace
 }  // namespace tw::test

@@ -66,6 +66,19 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"a shape that is not a number",
                 [](PhysicsTest& t, Rigidbody2D&) { t.Wall("Broken", {8, 8}, {kNaN, 1}); },
                 "not a finite number"},
+        BadCase{"a shape too large for the physics engine",
+                [](PhysicsTest& t, Rigidbody2D& rb) {
+                    t.Wall("Huge", {8, 8}, {1e30f, 1});
+                    rb.gameObject()->AddComponent<CircleCollider2D>()->SetRadius(1e30f);
+                },
+                "out of the physics engine's range"},
+        BadCase{"a body too far away",
+                [](PhysicsTest& t, Rigidbody2D& rb) {
+                    rb.transform()->SetPosition({1e30f, 0, 0});
+                    t.Steps(1);
+                    rb.transform()->SetPosition({0, 2, 0});
+                },
+                "out of the physics engine's range"},
         BadCase{"a layer past sixteen",
                 [](PhysicsTest& t, Rigidbody2D&) { t.Wall("Far", {8, 8}, {1, 1})->gameObject()->SetLayer(20); },
                 "past the 16 that can collide"},
