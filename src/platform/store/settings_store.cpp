@@ -1,12 +1,17 @@
 #include "platform/store/settings_store.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <cstring>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include <fmt/format.h>
@@ -15,6 +20,7 @@
 #include "platform/base/clock.h"
 #include "platform/base/log.h"
 #include "platform/store/prefs.h"
+#include "platform/store/store_salvage.h"
 
 namespace tw {
 namespace fs = std::filesystem;
@@ -155,6 +161,16 @@ std::optional<fs::path> MoveAside(const fs::path& file, std::string& error) {
     return fs::path(target);
 }
 
+// "file:" URI of a path, for opening read-only; every byte a URI could misread is escaped.
+std::string FileUri(const fs::path& file, const char* query) {
+    std::string uri = "file:";
+    for (unsigned char c : file.string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') uri += static_cast<char>(c);
+        else uri += fmt::format("%{:02X}", c);
+    }
+    return uri + "?" + query;
+}
+
 }  // namespace
 
 struct SettingsStore::Database {
@@ -162,17 +178,20 @@ struct SettingsStore::Database {
     sqlite3_stmt* begin = nullptr;
     sqlite3_stmt* commit = nullptr;
     sqlite3_stmt* rollback = nullptr;
-    sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* update = nullptr;
+    sqlite3_stmt* insert = nullptr;
     sqlite3_stmt* erase = nullptr;
     sqlite3_stmt* eraseAll = nullptr;
     std::string lastError;
+    // Why this session cannot write the file; empty when it can.
+    std::string readOnly;
 
     Database() = default;
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
     ~Database() {
-        for (sqlite3_stmt* s : {begin, commit, rollback, upsert, erase, eraseAll}) sqlite3_finalize(s);
+        for (sqlite3_stmt* s : {begin, commit, rollback, update, insert, erase, eraseAll}) sqlite3_finalize(s);
         if (db && sqlite3_close(db) != SQLITE_OK) {
             Debug::LogError(fmt::format("prefs: closing the database failed: {}", sqlite3_errmsg(db)));
             sqlite3_close_v2(db);
@@ -222,23 +241,36 @@ struct SettingsStore::Database {
 
     std::optional<OpenError> Open(const fs::path& file, bool existed, Values& values,
                                   std::vector<SkippedRow>& skipped);
+    std::optional<OpenError> OpenReadOnly(const fs::path& file, const char* mode, Values& values,
+                                          std::vector<SkippedRow>& skipped);
+    std::optional<OpenError> Check();
     std::optional<OpenError> CheckSchema(const fs::path& file, bool& fresh);
     std::optional<OpenError> Load(Values& values, std::vector<SkippedRow>& skipped);
+    size_t Salvage(Values& values);
 
-    int Upsert(const std::string& key, const Value& value) {
-        sqlite3_bind_text64(upsert, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    static void Bind(sqlite3_stmt* s, const std::string& key, const Value& value) {
+        sqlite3_bind_text64(s, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
         if (const int* i = std::get_if<int>(&value)) {
-            sqlite3_bind_int64(upsert, 2, kTypeInt);
-            sqlite3_bind_int(upsert, 3, *i);
+            sqlite3_bind_int64(s, 2, kTypeInt);
+            sqlite3_bind_int(s, 3, *i);
         } else if (const float* f = std::get_if<float>(&value)) {
-            sqlite3_bind_int64(upsert, 2, kTypeFloat);
-            sqlite3_bind_double(upsert, 3, *f);
+            sqlite3_bind_int64(s, 2, kTypeFloat);
+            sqlite3_bind_double(s, 3, *f);
         } else {
-            const auto& s = std::get<std::string>(value);
-            sqlite3_bind_int64(upsert, 2, kTypeString);
-            sqlite3_bind_text64(upsert, 3, s.data(), s.size(), SQLITE_STATIC, SQLITE_UTF8);
+            const auto& text = std::get<std::string>(value);
+            sqlite3_bind_int64(s, 2, kTypeString);
+            sqlite3_bind_text64(s, 3, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
         }
-        return Step(upsert);
+    }
+
+    // An update, and an insert when no row had the key: this works on tables without a
+    // primary key too, and leaves any columns this version does not know as they were.
+    int Upsert(const std::string& key, const Value& value) {
+        Bind(update, key, value);
+        int rc = Step(update);
+        if (rc != SQLITE_OK || sqlite3_changes(db) > 0) return rc;
+        Bind(insert, key, value);
+        return Step(insert);
     }
 
     int Erase(const std::string& key) {
@@ -262,20 +294,12 @@ std::optional<OpenError> SettingsStore::Database::Open(const fs::path& file, boo
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
 
     std::string text;
-    if (existed) {
-        rc = QueryText("PRAGMA quick_check", text);
-        if (rc != SQLITE_OK) return Fail(rc, "it cannot be read");
-        if (text != "ok") {
-            // One log line, and short: the check can list a hundred problems.
-            for (char& c : text)
-                if (c == '\n') c = ' ';
-            if (text.size() > 200) text = text.substr(0, 200) + "...";
-            return OpenError{true, fmt::format("it fails its integrity check: {}", text)};
-        }
-    }
+    if (existed)
+        if (auto err = Check()) return err;
     // Checked before the first write, for the same reason.
     bool fresh = false;
     if (auto err = CheckSchema(file, fresh)) return err;
+    if (!readOnly.empty()) return OpenError{false, readOnly};
     if (sqlite3_db_readonly(db, "main") == 1)
         return OpenError{false, "it can only be opened read-only"};
     rc = QueryText("PRAGMA journal_mode=WAL", text);
@@ -301,9 +325,8 @@ std::optional<OpenError> SettingsStore::Database::Open(const fs::path& file, boo
     if ((rc = Prepare("BEGIN IMMEDIATE", &begin)) != SQLITE_OK ||
         (rc = Prepare("COMMIT", &commit)) != SQLITE_OK ||
         (rc = Prepare("ROLLBACK", &rollback)) != SQLITE_OK ||
-        (rc = Prepare("INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
-                      "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
-                      &upsert)) != SQLITE_OK ||
+        (rc = Prepare("UPDATE prefs SET type = ?2, value = ?3 WHERE key = ?1", &update)) != SQLITE_OK ||
+        (rc = Prepare("INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3)", &insert)) != SQLITE_OK ||
         (rc = Prepare("DELETE FROM prefs WHERE key = ?1", &erase)) != SQLITE_OK ||
         (rc = Prepare("DELETE FROM prefs", &eraseAll)) != SQLITE_OK)
         return Fail(rc, "cannot prepare its statements");
@@ -312,16 +335,62 @@ std::optional<OpenError> SettingsStore::Database::Open(const fs::path& file, boo
     return std::nullopt;
 }
 
+// The integrity check, reported as one short reason.
+std::optional<OpenError> SettingsStore::Database::Check() {
+    std::string text;
+    const int rc = QueryText("PRAGMA quick_check", text);
+    if (rc != SQLITE_OK) return Fail(rc, "it cannot be read");
+    if (text == "ok") return std::nullopt;
+    // One log line, and short: the check can list a hundred problems.
+    for (char& c : text)
+        if (c == '\n') c = ' ';
+    if (text.size() > 200) text = text.substr(0, 200) + "...";
+    return OpenError{true, fmt::format("it fails its integrity check: {}", text)};
+}
+
+// For a file this session cannot write: nothing is ever written, not even the -shm when the
+// folder refuses it (`mode` "immutable=1" reads the main file alone).
+std::optional<OpenError> SettingsStore::Database::OpenReadOnly(const fs::path& file, const char* mode,
+                                                               Values& values,
+                                                               std::vector<SkippedRow>& skipped) {
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(file, ec);
+    int rc = sqlite3_open_v2(FileUri(ec ? file : absolute, mode).c_str(), &db,
+                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (rc != SQLITE_OK) return Fail(rc, "cannot open it read-only");
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    if (auto err = Check()) return err;
+    bool fresh = false;
+    if (auto err = CheckSchema(file, fresh)) return err;
+    if (fresh) return OpenError{false, "it holds no table yet"};
+    return Load(values, skipped);
+}
+
+// Every row still readable in a damaged file, without writing to it.
+size_t SettingsStore::Database::Salvage(Values& values) {
+    return StoreSalvage::ReadableRows(db, [&](sqlite3_stmt* row) {
+        if (sqlite3_column_type(row, 0) != SQLITE_TEXT) return;
+        std::string why;
+        if (auto value = Decode(row, why))
+            values.insert_or_assign(std::string(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)),
+                                                static_cast<size_t>(sqlite3_column_bytes(row, 0))),
+                                    Entry{std::move(*value)});
+    });
+}
+
 // Reads only; `fresh` says the file is empty and the table is still to be made.
 std::optional<OpenError> SettingsStore::Database::CheckSchema(const fs::path& file, bool& fresh) {
     sqlite3_stmt* s = nullptr;
     int rc = sqlite3_prepare_v2(db, "PRAGMA table_info(prefs)", -1, &s, nullptr);
     std::vector<std::string> columns;
-    bool keyIsPrimary = false;
+    std::vector<std::string> unfillable;  // columns an insert of key, type and value would leave NULL
     while (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) {
         const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
         columns.emplace_back(name ? name : "");
-        if (columns.back() == "key" && sqlite3_column_int(s, 5) == 1) keyIsPrimary = true;
+        const bool ours = columns.back() == "key" || columns.back() == "type" || columns.back() == "value";
+        if (!ours && sqlite3_column_int(s, 3) != 0 && sqlite3_column_type(s, 4) == SQLITE_NULL)
+            unfillable.push_back(columns.back());
         rc = SQLITE_OK;
     }
     sqlite3_finalize(s);
@@ -335,10 +404,13 @@ std::optional<OpenError> SettingsStore::Database::CheckSchema(const fs::path& fi
         fresh = true;
         return std::nullopt;
     }
-    if (columns != std::vector<std::string>{"key", "type", "value"})
-        return OpenError{true, fmt::format("its prefs table has the columns ({}), not (key, type, value)",
-                                           fmt::join(columns, ", "))};
-    if (!keyIsPrimary) return OpenError{true, "its prefs table has no primary key on key"};
+    for (const char* needed : {"key", "type", "value"})
+        if (std::find(columns.begin(), columns.end(), needed) == columns.end())
+            return OpenError{true, fmt::format("its prefs table has the columns ({}), without {}",
+                                               fmt::join(columns, ", "), needed)};
+    if (!unfillable.empty())
+        readOnly = fmt::format("its prefs table has column(s) ({}) that this version cannot fill",
+                               fmt::join(unfillable, ", "));
     std::string version;
     rc = QueryText("PRAGMA user_version", version);
     if (rc != SQLITE_OK) return Fail(rc, "cannot read its version");
@@ -426,31 +498,65 @@ void SettingsStore::Open() {
         return;
     }
 
+    // A file this process may not write is only read, so that not even an empty -wal or -shm
+    // is left beside it.
+    if (existed && ::access(file_.c_str(), W_OK) != 0) {
+        const std::string why = fmt::format("it is not writable ({})", std::strerror(errno));
+        if (OpenReadOnly(why)) return;
+        Debug::LogError(fmt::format("prefs: cannot use {}: {}; left it as it is, {}", name, why, memoryOnly));
+        return;
+    }
+
     auto db = std::make_unique<Database>();
     Values loaded;
     std::vector<SkippedRow> skipped;
     auto err = db->Open(file_, existed, loaded, skipped);
     if (err && err->damaged && existed) {
+        const std::string damage = err->reason;
+        Values salvaged;
+        const size_t readable = db->db ? db->Salvage(salvaged) : 0;
+        const std::string carried =
+            readable == 0 ? std::string("nothing in it could be read")
+                          : fmt::format("{} key(s) in it could still be read", readable);
         db.reset();
         std::string moveError;
         const auto aside = MoveAside(file_, moveError);
         if (!aside) {
-            Debug::LogError(fmt::format("prefs: {} is damaged ({}) and could not be moved aside ({}); "
-                                        "left it as it is, {}",
-                                        name, err->reason, moveError, memoryOnly));
+            Debug::LogError(fmt::format("prefs: {} is damaged ({}) and could not be moved aside ({}); left it as it "
+                                        "is; {}; {}",
+                                        name, damage, moveError, carried, memoryOnly));
+            values_ = std::move(salvaged);
             return;
         }
-        Debug::LogError(fmt::format("prefs: {} is damaged ({}); moved it to {} and started with empty settings",
-                                    name, err->reason, aside->string()));
         db = std::make_unique<Database>();
         loaded.clear();
         skipped.clear();
         err = db->Open(file_, false, loaded, skipped);
         if (err) {
-            Debug::LogError(fmt::format("prefs: cannot create a fresh {}: {}; {}", name, err->reason, memoryOnly));
+            Debug::LogError(fmt::format("prefs: {} is damaged ({}); moved it to {}; {}; cannot create a fresh file: "
+                                        "{}; {}",
+                                        name, damage, aside->string(), carried, err->reason, memoryOnly));
+            values_ = std::move(salvaged);
             return;
         }
-    } else if (err) {
+        Debug::LogError(fmt::format("prefs: {} is damaged ({}); moved it to {}; {}{}", name, damage,
+                                    aside->string(), carried,
+                                    readable == 0 ? ", so the settings start empty" : " and were kept in a fresh file"));
+        values_ = std::move(salvaged);
+        db_ = std::move(db);
+        dirty_.reserve(values_.size() + 32);
+        for (auto it = values_.begin(); it != values_.end(); ++it) MarkDirty(it);
+        Save();
+        return;
+    }
+    if (err && existed) {
+        // Cannot be written: read what is there and run without saving.
+        db.reset();
+        loaded.clear();
+        skipped.clear();
+        if (OpenReadOnly(err->reason)) return;
+    }
+    if (err) {
         Debug::LogError(existed ? fmt::format("prefs: cannot use {}: {}; left it as it is, {}", name, err->reason,
                                               memoryOnly)
                                 : fmt::format("prefs: cannot create {}: {}; {}", name, err->reason, memoryOnly));
@@ -465,6 +571,47 @@ void SettingsStore::Open() {
     db_ = std::move(db);
     Debug::Log(fmt::format("prefs: opened {} ({} keys)", name, values_.size()));
 }
+
+bool SettingsStore::OpenReadOnly(const std::string& why) {
+    const std::string name = file_.string();
+    std::string tried;
+    // Without a -wal there is nothing but the main file to read, and immutable=1 reads it
+    // without making a -shm; with one, its changes are read through a -shm where one can be made.
+    std::error_code ec;
+    const bool hasWal = fs::file_size(file_.string() + "-wal", ec) > 0 && !ec;
+    const std::vector<const char*> modes =
+        hasWal ? std::vector<const char*>{"mode=ro", "immutable=1"} : std::vector<const char*>{"immutable=1"};
+    for (const char* mode : modes) {
+        auto db = std::make_unique<Database>();
+        Values loaded;
+        std::vector<SkippedRow> skipped;
+        auto err = db->OpenReadOnly(file_, mode, loaded, skipped);
+        if (err && err->damaged && db->db) {
+            loaded.clear();
+            db->Salvage(loaded);
+        } else if (err) {
+            tried += fmt::format("{}{}: {}", tried.empty() ? "" : "; ", mode, err->reason);
+            continue;
+        }
+        const bool walSkipped = hasWal && std::string_view(mode) == "immutable=1";
+        for (const auto& row : skipped)
+            Debug::LogWarning(fmt::format("prefs: {}: skipped key '{}': {}; the row stays in the file", name, row.key,
+                                          row.reason));
+        db->readOnly = why;
+        values_ = std::move(loaded);
+        db_ = std::move(db);
+        Debug::LogError(fmt::format("prefs: cannot write {}: {}; left it as it is and loaded its {} key(s) read-only{}"
+                                    "; this session runs without saving",
+                                    name, why, values_.size(),
+                                    walSkipped ? " (without the changes still in its -wal, which cannot be read here)"
+                                               : ""));
+        return true;
+    }
+    Debug::LogWarning(fmt::format("prefs: {} cannot be read either ({})", name, tried));
+    return false;
+}
+
+bool SettingsStore::IsReadOnly() const { return db_ && !db_->readOnly.empty(); }
 
 int SettingsStore::GetInt(std::string_view key, int defaultValue) const {
     auto it = values_.find(key);
@@ -565,6 +712,11 @@ bool SettingsStore::Save() {
         return false;
     }
     if (dirty_.empty() && !clearAll_) return true;
+    if (!db_->readOnly.empty()) {
+        Debug::LogError(fmt::format("prefs: not saved: {} cannot be written ({}); this session runs without saving",
+                                    file_.string(), db_->readOnly));
+        return false;
+    }
 
     Database& d = *db_;
     int rc = d.Step(d.begin);
@@ -584,6 +736,17 @@ bool SettingsStore::Save() {
     ClearDirty();
     clearAll_ = false;
     return true;
+}
+
+bool SettingsStore::SaveRetrying(int attempts, std::chrono::milliseconds pause) {
+    for (int attempt = 1;; ++attempt) {
+        if (Save()) {
+            if (attempt > 1) Debug::Log(fmt::format("prefs: saved {} at attempt {}", file_.string(), attempt));
+            return true;
+        }
+        if (attempt >= attempts || !db_ || !db_->readOnly.empty()) return false;
+        std::this_thread::sleep_for(pause);
+    }
 }
 
 std::optional<SettingsStore::Value> SettingsStore::Find(std::string_view key) const {

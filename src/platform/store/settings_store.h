@@ -8,14 +8,20 @@
 // The destructor does NOT save: the game saves at pause and at quit, and whatever was set
 // after the last Save() is dropped.
 //
-// A damaged file (not a database, failing its integrity check, or laid out unlike this store)
-// is moved aside beside itself as "<name>.corrupt-YYYYMMDD-HHMMSS" (UTC; "-2", "-3", ... added
-// when that name is taken), together with its "-wal", "-shm" and "-journal" companions, and
-// the store starts empty with a fresh file. A file that cannot be used for another reason
-// (unwritable folder, path is a folder, locked by another process, disk full) is left
-// untouched and the store runs memory-only for the session; Save() then returns false.
+// A damaged file (not a database, failing its integrity check, or without the key, type and
+// value columns) is moved aside beside itself as "<name>.corrupt-YYYYMMDD-HHMMSS" (UTC; "-2",
+// "-3", ... added when that name is taken), together with its "-wal", "-shm" and "-journal"
+// companions; every row that can still be read from it is carried into a fresh file. A table
+// this version did not make (more columns, no primary key, a newer schema number) is read for
+// what this version understands and the rest of each row is kept.
+//
+// A file that cannot be written (read-only file or folder, immutable, locked, a column this
+// version cannot fill) is left untouched: its values are loaded read-only when it can be read
+// at all, and the session runs without saving; Save() then returns false. A file that cannot
+// be used at all (unreadable, the path is a folder) gives a memory-only store for the session.
 //
 // One store belongs to one thread (the game's main thread).
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -58,12 +64,17 @@ public:
     // Writes the changes since the last successful Save(). On failure logs an error, returns
     // false and keeps the changes pending for the next call.
     bool Save();
+    // Save(), tried up to `attempts` times with `pause` between tries: for the last save of a
+    // session, which another process's write may hold up for longer than the busy wait.
+    bool SaveRetrying(int attempts, std::chrono::milliseconds pause);
 
     // For the automation harness: the value with its stored type.
     std::optional<Value> Find(std::string_view key) const;
     std::vector<std::string> Keys() const;  // sorted
     const std::filesystem::path& File() const { return file_; }  // as given, even if unusable
     bool IsPersistent() const { return db_ != nullptr; }
+    // Loaded from a file that this session cannot write: every Save() fails.
+    bool IsReadOnly() const;
 
 private:
     struct Database;
@@ -82,6 +93,7 @@ private:
     void MarkDirty(Values::iterator it);
     void ClearDirty();
     void Open();
+    bool OpenReadOnly(const std::string& why);
 
     std::filesystem::path file_;
     std::unique_ptr<Database> db_;      // null: memory only

@@ -19,6 +19,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fmt/format.h>
@@ -457,9 +458,6 @@ const std::vector<Damage>& Damages() {
         {"prefs table of another layout",
          [](const fs::path& f) { Rebuild(f, "CREATE TABLE prefs(name TEXT, data BLOB); "
                                             "INSERT INTO prefs VALUES('Coins', x'00');"); }},
-        {"prefs table without a primary key",
-         [](const fs::path& f) { Rebuild(f, "CREATE TABLE prefs(key TEXT, type INTEGER, value); "
-                                            "INSERT INTO prefs VALUES('Coins', 1, 5);"); }},
     };
     return damages;
 }
@@ -473,10 +471,18 @@ TEST_F(SettingsStoreTest, DamagedFileIsMovedAsideAndTheStoreStartsFresh) {
         damage.apply(file_);
         const std::string damaged = ReadBytes(file_);
         const uint64_t mark = LogSystem::LastSeq();
+        Contents kept;
         {
             SettingsStore store(file_);
             EXPECT_TRUE(store.IsPersistent());
-            EXPECT_TRUE(store.Keys().empty());
+            // Whatever could still be read comes back exactly as it was saved (a file cut short
+            // keeps its first pages); nothing else does.
+            for (const auto& key : store.Keys()) {
+                ASSERT_EQ(key.rfind("Key", 0), 0u) << key;
+                const int i = std::stoi(key.substr(3));
+                EXPECT_EQ(store.GetString(key), std::string(100, char('a' + i % 26))) << key;
+            }
+            for (const auto& key : store.Keys()) kept[key] = store.GetString(key);
             const auto aside = AsideFiles();
             ASSERT_EQ(aside.size(), 1u);
             EXPECT_TRUE(std::regex_match(aside[0].filename().string(), asideName)) << aside[0];
@@ -489,7 +495,9 @@ TEST_F(SettingsStoreTest, DamagedFileIsMovedAsideAndTheStoreStartsFresh) {
         }
         const uint64_t reopenMark = LogSystem::LastSeq();
         SettingsStore reopened(file_);
-        ExpectContents(reopened, {{"Coins", 7}});
+        EXPECT_EQ(reopened.GetInt("Coins"), 7);
+        EXPECT_EQ(reopened.Keys().size(), kept.size() + 1);
+        for (const auto& [key, value] : kept) EXPECT_TRUE(Same(*reopened.Find(key), value)) << key;
         EXPECT_TRUE(LogSystem::Since(reopenMark, LogLevel::Warning).empty());
         EXPECT_EQ(AsideFiles().size(), 1u);
     }
@@ -581,6 +589,78 @@ TEST_F(SettingsStoreTest, ASecondDamageNeverOverwritesAnEarlierMovedAsideFile) {
     EXPECT_TRUE(std::regex_match(fresh[0].filename().string(), std::regex(R"(prefs\.db\.corrupt-\d{8}-\d{6}-\d+)")))
         << fresh[0];
     EXPECT_TRUE(SameBytes(fresh[0], second));
+}
+
+// One page of the file overwritten with noise, as a failing sector would.
+void ScramblePage(const fs::path& file, int pageNo, unsigned seed) {
+    constexpr size_t kPage = 4096;
+    Scramble(file, (static_cast<size_t>(pageNo) - 1) * kPage, static_cast<size_t>(pageNo) * kPage, seed);
+}
+
+Value SalvageValue(int i) {
+    if (i % 3 == 0) return Value{i * 7};
+    if (i % 3 == 1) return Value{std::string(8 + i % 20, char('a' + i % 26))};
+    return Value{i * 0.5f};
+}
+
+TEST_F(SettingsStoreTest, EveryKeyStillReadableInADamagedFileIsCarriedIntoTheFreshOne) {
+    constexpr int kKeys = 3001;
+    struct Case {
+        const char* name;
+        int badLeaves;  // spread over the table
+    };
+    for (const Case c : {Case{"one bad page", 1}, Case{"three bad pages far apart", 3}}) {
+        SCOPED_TRACE(c.name);
+        for (const auto& entry : fs::directory_iterator(dir_)) fs::remove(entry.path());
+        {
+            SettingsStore store(file_);
+            for (int i = 0; i < kKeys; ++i) {
+                const Value v = SalvageValue(i);
+                const std::string key = fmt::format("Key{:04}", i);
+                if (const int* n = std::get_if<int>(&v)) store.SetInt(key, *n);
+                else if (const float* f = std::get_if<float>(&v)) store.SetFloat(key, *f);
+                else store.SetString(key, std::get<std::string>(v));
+            }
+            ASSERT_TRUE(store.Save());
+        }
+        std::vector<int> leaves;
+        int rowsPerLeaf = 0;
+        {
+            RawDb raw(file_);
+            for (const auto& row : raw.Rows("SELECT pageno, ncell FROM dbstat WHERE name = 'prefs' AND "
+                                            "pagetype = 'leaf' ORDER BY pageno")) {
+                leaves.push_back(std::stoi(row[0]));
+                rowsPerLeaf = std::max(rowsPerLeaf, std::stoi(row[1]));
+            }
+        }
+        ASSERT_GT(leaves.size(), 10u);
+        for (int b = 0; b < c.badLeaves; ++b)
+            ScramblePage(file_, leaves[(b + 1) * leaves.size() / (c.badLeaves + 1)], 20 + b);
+        const std::string damaged = ReadBytes(file_);
+
+        const uint64_t mark = LogSystem::LastSeq();
+        size_t carried = 0;
+        {
+            SettingsStore store(file_);
+            carried = store.Keys().size();
+            EXPECT_GE(carried, static_cast<size_t>(kKeys - c.badLeaves * rowsPerLeaf));
+            EXPECT_LT(carried, static_cast<size_t>(kKeys));
+            for (const auto& key : store.Keys()) {
+                ASSERT_EQ(key.rfind("Key", 0), 0u) << key;
+                EXPECT_TRUE(Same(*store.Find(key), SalvageValue(std::stoi(key.substr(3))))) << key;
+            }
+            const auto aside = AsideFiles();
+            ASSERT_EQ(aside.size(), 1u);
+            EXPECT_TRUE(SameBytes(aside[0], damaged));
+            const auto errors = LogSystem::Since(mark, LogLevel::Error);
+            EXPECT_EQ(errors.size(), 1u) << Dump(errors);
+            EXPECT_TRUE(Logged(errors, {aside[0].string(), fmt::format("{} key(s)", carried)})) << Dump(errors);
+        }
+        // They were written to the fresh file, not only kept in memory.
+        SettingsStore reopened(file_);
+        EXPECT_EQ(reopened.Keys().size(), carried);
+        EXPECT_TRUE(LogSystem::Since(mark, LogLevel::Warning).size() == 1u);
+    }
 }
 
 // --- rows this version cannot read ----------------------------------------------------------
@@ -678,6 +758,79 @@ TEST_F(SettingsStoreTest, FileFromANewerVersionIsStillRead) {
     EXPECT_EQ(raw.One("SELECT value FROM prefs WHERE key = 'Coins'"), "4");
 }
 
+// Tables this version did not make itself, but can read: older tools, newer versions.
+TEST_F(SettingsStoreTest, TablesOfOtherLayoutsAreReadAndWhatThisVersionDoesNotKnowIsKept) {
+    struct Case {
+        const char* name;
+        const char* schema;
+        const char* rows;     // Coins = 5 and Name = 'Zuri', with whatever else the layout holds
+        const char* extra;    // a query for what must survive this version's saves, or ""
+    };
+    const Case cases[] = {
+        {"an extra column", "CREATE TABLE prefs(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value, note TEXT) "
+                            "WITHOUT ROWID",
+         "INSERT INTO prefs VALUES('Coins', 1, 5, 'keep'), ('Name', 3, 'Zuri', 'me')",
+         "SELECT group_concat(note, ',') FROM (SELECT note FROM prefs ORDER BY key)"},
+        {"a newer version with an extra column",
+         "CREATE TABLE prefs(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value, synced INTEGER DEFAULT 0) "
+         "WITHOUT ROWID; PRAGMA user_version = 3",
+         "INSERT INTO prefs VALUES('Coins', 1, 5, 1), ('Name', 3, 'Zuri', 1)", "PRAGMA user_version"},
+        {"no primary key", "CREATE TABLE prefs(key TEXT, type INTEGER, value)",
+         "INSERT INTO prefs VALUES('Coins', 1, 5), ('Name', 3, 'Zuri')", ""},
+        {"columns in another order", "CREATE TABLE prefs(value, type INTEGER, key TEXT PRIMARY KEY)",
+         "INSERT INTO prefs(key, type, value) VALUES('Coins', 1, 5), ('Name', 3, 'Zuri')", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& entry : fs::directory_iterator(dir_)) fs::remove(entry.path());
+        std::string extraBefore;
+        {
+            RawDb raw(file_);
+            raw.Exec(c.schema);
+            raw.Exec(c.rows);
+            if (*c.extra) extraBefore = raw.One(c.extra);
+        }
+        const uint64_t mark = LogSystem::LastSeq();
+        {
+            SettingsStore store(file_);
+            ASSERT_TRUE(store.IsPersistent());
+            EXPECT_FALSE(store.IsReadOnly());
+            ExpectContents(store, {{"Coins", 5}, {"Name", std::string("Zuri")}});
+            store.SetInt("Coins", 6);
+            store.SetFloat("Volume", 0.25f);
+            ASSERT_TRUE(store.Save());
+            store.SetString("Name", "Ada");
+            ASSERT_TRUE(store.Save());
+        }
+        EXPECT_TRUE(LogSystem::Since(mark, LogLevel::Error).empty()) << Dump(LogSystem::Since(mark, LogLevel::Error));
+        EXPECT_TRUE(AsideFiles().empty());
+        SettingsStore reopened(file_);
+        ExpectContents(reopened, {{"Coins", 6}, {"Name", std::string("Ada")}, {"Volume", 0.25f}});
+        RawDb raw(file_);
+        EXPECT_EQ(raw.One("SELECT count(*) FROM prefs"), "3") << "one row per key";
+        if (*c.extra) EXPECT_EQ(raw.One(c.extra), extraBefore);
+    }
+}
+
+TEST_F(SettingsStoreTest, AColumnThisVersionCannotFillMakesTheSessionReadOnly) {
+    {
+        RawDb raw(file_);
+        raw.Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value, owner TEXT NOT NULL) "
+                 "WITHOUT ROWID");
+        raw.Exec("INSERT INTO prefs VALUES('Coins', 1, 5, 'cloud')");
+    }
+    const std::string before = ReadBytes(file_);
+    SettingsStore store(file_);
+    EXPECT_TRUE(store.IsReadOnly());
+    ExpectContents(store, {{"Coins", 5}});
+    EXPECT_TRUE(Logged(LoggedSinceStart(LogLevel::Error), {"owner", "without saving"}))
+        << Dump(LoggedSinceStart(LogLevel::Log));
+    store.SetInt("Coins", 9);
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(store.GetInt("Coins"), 9);
+    EXPECT_TRUE(SameBytes(file_, before));
+}
+
 // --- where the file cannot be ---------------------------------------------------------------
 
 TEST_F(SettingsStoreTest, UnusableLocationFallsBackToMemoryAndTouchesNothing) {
@@ -721,6 +874,62 @@ TEST_F(SettingsStoreTest, UnusableLocationFallsBackToMemoryAndTouchesNothing) {
     EXPECT_EQ(ReadBytes(folder / "inside"), "untouched");
     EXPECT_TRUE(AsideFiles().empty());
     EXPECT_TRUE(fs::is_empty(dir_ / "locked"));
+}
+
+// Makes a path unwritable even for root (chattr +i), or by permissions for anyone else; false
+// where neither works here.
+bool MakeUnwritable(const fs::path& p, bool folder) {
+    if (::geteuid() != 0) {
+        fs::permissions(p, folder ? fs::perms::owner_read | fs::perms::owner_exec : fs::perms::owner_read);
+        return true;
+    }
+    return std::system(fmt::format("chattr +i '{}' 2>/dev/null", p.string()).c_str()) == 0;
+}
+
+void MakeWritable(const fs::path& p) {
+    if (::geteuid() == 0) std::system(fmt::format("chattr -i '{}' 2>/dev/null", p.string()).c_str());
+    std::error_code ec;
+    fs::permissions(p, fs::perms::owner_all, fs::perm_options::add, ec);
+}
+
+TEST_F(SettingsStoreTest, AStoreThatCannotBeWrittenIsLoadedAndTheSessionRunsWithoutSaving) {
+    struct Case {
+        const char* name;
+        bool folder;  // the folder is unwritable, not the file
+    };
+    for (const Case c : {Case{"read-only file", false}, Case{"read-only folder", true}}) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = dir_ / (c.folder ? "folder" : "file");
+        const fs::path file = folder / "prefs.db";
+        {
+            SettingsStore store(file);
+            store.SetInt("Coins", 120);
+            store.SetString("Players", "Achiles+Zebra");
+            ASSERT_TRUE(store.Save());
+        }
+        const fs::path locked = c.folder ? folder : file;
+        if (!MakeUnwritable(locked, c.folder)) GTEST_SKIP() << "cannot make a file unwritable here";
+        const std::string before = ReadBytes(file);
+        const uint64_t mark = LogSystem::LastSeq();
+        {
+            SettingsStore store(file);
+            EXPECT_TRUE(store.IsPersistent());
+            EXPECT_TRUE(store.IsReadOnly());
+            ExpectContents(store, {{"Coins", 120}, {"Players", std::string("Achiles+Zebra")}});
+            const auto errors = LogSystem::Since(mark, LogLevel::Error);
+            EXPECT_EQ(errors.size(), 1u) << Dump(errors);
+            EXPECT_TRUE(Logged(errors, {file.string(), "read-only", "without saving"})) << Dump(errors);
+            store.SetInt("Coins", 121);
+            EXPECT_FALSE(store.Save());
+            EXPECT_FALSE(store.SaveRetrying(3, std::chrono::milliseconds(1)));
+            EXPECT_EQ(store.GetInt("Coins"), 121);
+        }
+        MakeWritable(locked);
+        EXPECT_TRUE(SameBytes(file, before));
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"prefs.db"}) << "nothing moved aside or left beside it";
+    }
 }
 
 TEST_F(SettingsStoreTest, EmptyPathIsMemoryOnlyAndSaveSucceeds) {
@@ -785,6 +994,25 @@ TEST_F(SettingsStoreTest, FailedSaveKeepsEveryChangePendingForTheNextSave) {
         SettingsStore reopened(file_);
         ExpectContents(reopened, c.expected);
     }
+}
+
+TEST_F(SettingsStoreTest, SaveRetryingWaitsOutAnotherWriter) {
+    SettingsStore store(file_);
+    store.SetInt("Coins", 1);
+    ASSERT_TRUE(store.Save());
+    store.SetInt("Coins", 2);
+    RawDb other(file_);
+    other.Exec("BEGIN IMMEDIATE");
+    EXPECT_FALSE(store.Save());
+    EXPECT_FALSE(store.SaveRetrying(2, std::chrono::milliseconds(10)));
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        other.Exec("ROLLBACK");
+    });
+    EXPECT_TRUE(store.SaveRetrying(20, std::chrono::milliseconds(50)));
+    release.join();
+    SettingsStore reopened(file_);
+    EXPECT_EQ(reopened.GetInt("Coins"), 2);
 }
 
 // --- killed mid-save ------------------------------------------------------------------------
