@@ -24,6 +24,10 @@ namespace tw {
 namespace {
 constexpr int kDefaultHeadlessFrames = 600;  // ten seconds of play
 constexpr float kMaxWindowFrame = 0.1f;      // longer frames (a stall, a drag) count as this
+// The last save may meet another process's write (a second copy of the game, a backup tool);
+// each try also waits out the store's busy timeout, so this is about two seconds at most.
+constexpr int kQuitSaveAttempts = 6;
+constexpr std::chrono::milliseconds kQuitSavePause{100};
 }
 
 GameApp::GameApp(Options options) : options_(std::move(options)) {}
@@ -162,14 +166,14 @@ int GameApp::RunFrames(int frames) {
     if (shot.empty() && !options_.frames) shot = DefaultScreenshotPath();
     std::string written;
     bool shotOk = shot.empty() || WriteScreenshot(shot, &written);
-    Quit();
+    const bool saved = Quit();
     std::cout << fmt::format(
         "Played {} frames ({:.1f} s of game time) headless in scene '{}' with {} objects.\n"
-        "Saves: {}\nLog: {}\n",
+        "Saves: {}{}\nLog: {}\n",
         frames, Time::time, scene_->name(), scene_->objectCount(), store_->File().string(),
-        (dataDir_ / "tumblewick.log").string());
+        saved ? "" : " (the final save FAILED: see the log)", (dataDir_ / "tumblewick.log").string());
     if (!shot.empty()) std::cout << (shotOk ? "Screenshot: " : "No screenshot: ") << written << "\n";
-    return shotOk ? 0 : 1;
+    return shotOk && saved ? 0 : 1;
 }
 
 void GameApp::PumpWindow() {
@@ -221,11 +225,13 @@ int GameApp::RunWindow() {
     }
     std::string written;
     bool shotOk = options_.screenshot.empty() || WriteScreenshot(options_.screenshot, &written);
-    Quit();
-    std::cout << fmt::format("Played {} frames in a window in scene '{}'.\nSaves: {}\nLog: {}\n", frames,
-                             scene_->name(), store_->File().string(), (dataDir_ / "tumblewick.log").string());
+    const bool saved = Quit();
+    std::cout << fmt::format("Played {} frames in a window in scene '{}'.\nSaves: {}{}\nLog: {}\n", frames,
+                             scene_->name(), store_->File().string(),
+                             saved ? "" : " (the final save FAILED: see the log)",
+                             (dataDir_ / "tumblewick.log").string());
     if (!options_.screenshot.empty()) std::cout << (shotOk ? "Screenshot: " : "No screenshot: ") << written << "\n";
-    return shotOk ? 0 : 1;
+    return shotOk && saved ? 0 : 1;
 }
 
 int GameApp::RunScript() {
@@ -261,12 +267,14 @@ void GameApp::AppEvent(std::string_view event) {
     }
 }
 
-void GameApp::Quit() {
-    if (quitDone_) return;
+bool GameApp::Quit() {
+    if (quitDone_) return quitSaved_;
     quitDone_ = true;
     scene_->SendApplicationQuit();
-    Prefs::Save();
-    Debug::Log("Tumblewick quit");
+    quitSaved_ = store_->SaveRetrying(kQuitSaveAttempts, kQuitSavePause);
+    if (quitSaved_) Debug::Log("Tumblewick quit");
+    else Debug::LogError("Tumblewick quit WITHOUT saving: the final save failed (see above)");
+    return quitSaved_;
 }
 
 }  // namespace tw

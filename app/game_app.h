@@ -26,7 +26,7 @@ public:
     float FrameSeconds() const override { return kHeadlessFrame; }
     Scene& scene() override { return *scene_; }
     void AppEvent(std::string_view event) override;
-    void Quit() override;
+    bool Quit() override;
 
 private:
     static constexpr float kHeadlessFrame = 1.0f / 60.0f;
@@ -52,6 +52,7 @@ private:
     bool quitRequested_ = false;
     bool paused_ = false;
     bool quitDone_ = false;
+    bool quitSaved_ = true;  // the final save went through
 };
 
 }  // namespace tw

@@ -217,6 +217,17 @@ void GameController::SetPlayersActive(bool active) {
 }
 
 void GameController::LoadGame(Environments environment) {
+    // Only the three environments have a course and a backdrop: anything else would lay an
+    // invisible run and store its name under the habitat keys.
+    if (environment != Environments::SAVANNAH && environment != Environments::ARCTIC &&
+        environment != Environments::JUNGLE) {
+        const std::string_view name = StoredKeys::MemberName(environment);
+        Debug::LogError(fmt::format("GameController.LoadGame: environment {}{}{}{} is not SAVANNAH, ARCTIC or JUNGLE; "
+                                    "no run is loaded",
+                                    static_cast<int>(environment), name.empty() ? "" : " (", name,
+                                    name.empty() ? "" : ")"));
+        return;
+    }
     currentState = GameStates::SOR;
     CurrentEnvironment = environment;
     StartAmbientAudio(environment, false);

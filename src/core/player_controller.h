@@ -15,6 +15,7 @@
 #include "platform/scene/ref.h"
 #include "progression/environments.h"
 #include "progression/game_skin.h"
+#include "util/stored_keys.h"
 
 namespace tw {
 
@@ -24,7 +25,7 @@ class PlayerController : public Behaviour {
 public:
     static constexpr int kRescueBody = 0;  // slot of Players: the body with playerID 2
     static constexpr int kMainRunner = 1;  // the body with playerID 1
-    static constexpr const char* EXPString = "PlayerEXP_";
+    static constexpr std::string_view EXPString = StoredKeys::PlayerEXPPrefix.name;
 
     static inline PlayerController* instance = nullptr;
     static inline bool RoarPlayed = false;
@@ -83,6 +84,7 @@ public:
     void SetSkin(bool firstCharacter, int skinID);
     void UpdateEXP(bool updateSlider);
     int GetCurrentExp() const { return currentExp; }
+    int CurrentLevel() const { return currentLevel_; }  // of the played character, from the level table
 
     GameSkin* GetSkinByName(std::string_view name);
     GameSkin* GetSkinBySkinName(std::string_view name);

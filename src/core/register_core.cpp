@@ -38,6 +38,7 @@ void RegisterCoreComponents() {
     Harness::AddStateProvider("round", [](nlohmann::ordered_json& state) {
         state["state"] = std::string(StoredKeys::MemberName(GameController::currentState));
         state["score"] = PlayerController::instance ? PlayerController::instance->score() : 0;
+        state["level"] = PlayerController::instance ? PlayerController::instance->CurrentLevel() : 0;
         state["coins"] = GameController::instance ? GameController::instance->CoinParam()
                                                   : StoredKeys::ReadInt(StoredKeys::Coins);
         state["environment"] = std::string(StoredKeys::MemberName(GameController::CurrentEnvironment));

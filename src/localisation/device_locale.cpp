@@ -53,7 +53,6 @@ DeviceLocale::Parsed DeviceLocale::Parse(std::string_view locale) {
 }
 
 std::string DeviceLocale::Current() {
-    if (const auto& o = OverrideSlot(); o) return *o;
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* v = std::getenv(name);
         if (v && *v) return v;

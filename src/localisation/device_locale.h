@@ -1,6 +1,7 @@
 #pragma once
 // The device's language and country, read from the POSIX locale variables (LC_ALL wins, then
-// LC_MESSAGES, then LANG; "C" and "POSIX" are English), or from a code given on the command line.
+// LC_MESSAGES, then LANG; "C" and "POSIX" are English). A code given on the command line is kept
+// beside them for the string services to play in; it never stands in for the device.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,7 +19,7 @@ public:
     // "fr_CA.UTF-8", "zh-Hant-TW", "pt_BR@euro", "C", "POSIX" -> parts. Empty input gives English.
     static Parsed Parse(std::string_view locale);
 
-    // The locale string in force: the override, else the first non-empty of LC_ALL, LC_MESSAGES, LANG.
+    // The device's locale string: the first non-empty of LC_ALL, LC_MESSAGES, LANG.
     static std::string Current();
     static Parsed CurrentParsed() { return Parse(Current()); }
     // The device language as the text system names it: "en", "ja", "zh-Hans", "zh-Hant", "pt", ...
@@ -26,7 +27,7 @@ public:
     // Two-letter country code, upper case ("" when the locale names none).
     static std::string Country();
 
-    // `--lang CODE`: stands in for the device locale from now on; an empty code removes it.
+    // `--lang CODE`: the language of this run; an empty code removes it.
     static void Override(std::string_view code);
     static std::optional<std::string> OverrideCode();
 

@@ -41,8 +41,8 @@ Language LocManager::ToLanguage(Languages language) {
 }
 
 LocManager::Languages LocManager::StoredLanguage() const {
-    if (!Prefs::HasKey(playerPrefsKey)) return defaultLanguage;
-    int v = Prefs::GetInt(playerPrefsKey, static_cast<int>(ToLanguage(defaultLanguage)));
+    if (!StoredKeys::Has(StoredKeys::CurrentLanguage)) return defaultLanguage;
+    int v = StoredKeys::ReadInt(StoredKeys::CurrentLanguage, static_cast<int>(ToLanguage(defaultLanguage)));
     if (v < 0 || v >= NumLanguages) {
         Debug::LogWarning("LocManager: stored \"CurrentLanguage\" " + std::to_string(v) +
                           " is no language; using the default");
@@ -84,7 +84,7 @@ void LocManager::SetLanguage(Languages language) {
 }
 
 void LocManager::SaveLanguageSelection() {
-    Prefs::SetInt(playerPrefsKey, static_cast<int>(ToLanguage(currentLanguage)));
+    StoredKeys::WriteInt(StoredKeys::CurrentLanguage, static_cast<int>(ToLanguage(currentLanguage)));
     Prefs::Save();
 }
 

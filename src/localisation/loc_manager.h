@@ -14,6 +14,7 @@
 #include "localisation/loc_ids.h"
 #include "localisation/localisation.h"
 #include "platform/scene/component.h"
+#include "util/stored_keys.h"
 
 namespace tw {
 
@@ -38,7 +39,7 @@ public:
                      Japanese, Korean, Brazilian_Portuguese, Russian, Thai, Arabic)
     static constexpr int NumLanguages = 13;
     static constexpr const char* locFileName = "Loc_Strings";
-    static constexpr const char* playerPrefsKey = "CurrentLanguage";
+    static constexpr std::string_view playerPrefsKey = StoredKeys::CurrentLanguage.name;
 
     struct LanguageStrings {
         std::vector<std::string> strings;  // indexed by Languages value

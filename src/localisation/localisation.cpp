@@ -11,7 +11,7 @@
 #include "platform/base/log.h"
 #include "platform/content/content.h"
 #include "platform/scene/scene.h"
-#include "platform/store/prefs.h"
+#include "util/stored_keys.h"
 
 namespace tw {
 
@@ -20,8 +20,10 @@ std::vector<std::string> Localisation::LanguageNames;
 bool Localisation::CurrentReverseStrings = false;
 
 namespace {
-constexpr const char* kCurrentLanguage = "CurrentLanguage";
-constexpr const char* kLanguageDetected = "LanguageDetected";
+std::optional<Language>& RunLanguageSlot() {
+    static std::optional<Language> language;
+    return language;
+}
 
 struct Subscriber {
     int handle;
@@ -122,12 +124,20 @@ Localisation* Localisation::Inst() {
 }
 
 Language Localisation::CurrentLanguage() {
-    int v = Prefs::GetInt(kCurrentLanguage, 0);
+    if (const auto& run = RunLanguageSlot()) return *run;
+    int v = StoredKeys::ReadInt(StoredKeys::CurrentLanguage);
     if (v < 0 || v >= NumLanguages) return Language::English;  // a damaged value reads as the default
     return static_cast<Language>(v);
 }
 
-bool Localisation::LanguageDetected() { return Prefs::GetInt(kLanguageDetected, 0) == 1; }
+bool Localisation::LanguageDetected() { return StoredKeys::ReadFlag(StoredKeys::LanguageDetected); }
+
+void Localisation::SetRunLanguage(Language language) {
+    RunLanguageSlot() = language;
+    ApplyLanguage(language);
+}
+
+std::optional<Language> Localisation::RunLanguage() { return RunLanguageSlot(); }
 
 std::optional<Localisation::Table> Localisation::ReadOwnTable() {
     Localisation* inst = Inst();
@@ -216,7 +226,12 @@ bool Localisation::CheckLocalisedString(const std::string& s) {
 }
 
 void Localisation::SetLanguage(Language language) {
-    Prefs::SetInt(kCurrentLanguage, static_cast<int>(language));
+    StoredKeys::WriteInt(StoredKeys::CurrentLanguage, static_cast<int>(language));
+    RunLanguageSlot().reset();  // the player's own choice ends a `--lang` run language
+    ApplyLanguage(language);
+}
+
+void Localisation::ApplyLanguage(Language language) {
     Localisation* inst = Inst();
     CurrentReverseStrings = inst && Contains(inst->reversedLanguages, language);
     if (inst) inst->ApplyLanguageTexts();
@@ -343,6 +358,7 @@ void Localisation::ResetShared() {
     strings.reset();
     LanguageNames.clear();
     CurrentReverseStrings = false;
+    RunLanguageSlot().reset();
     Subscribers().clear();
     CachedInst() = nullptr;
 }
@@ -350,19 +366,21 @@ void Localisation::ResetShared() {
 void Localisation::Awake() {
     if (!CachedInst()) CachedInst() = this;
     if (!strings) strings = ReadOwnTable();
-    SetLanguage(CurrentLanguage());
+    if (auto run = RunLanguage()) ApplyLanguage(*run);
+    else SetLanguage(CurrentLanguage());
 }
 
 void Localisation::Start() {
+    // The device's own language, never `--lang`: that one is for this run and is not stored.
     if (!LanguageDetected()) {
         SetLanguage(Language::English);
         if (auto mapped = MapSystemLanguage(DeviceLocale::LanguageCode())) SetLanguage(*mapped);
         UpdateLanguage();
-        Prefs::SetInt(kLanguageDetected, 1);
+        StoredKeys::WriteFlag(StoredKeys::LanguageDetected, true);
     }
     // `--lang` is a developer's choice for this run, Portuguese included.
     if (auto code = DeviceLocale::OverrideCode()) {
-        if (auto l = LanguageForCode(DeviceLocale::CodeOf(DeviceLocale::Parse(*code)))) SetLanguage(*l);
+        if (auto l = LanguageForCode(DeviceLocale::CodeOf(DeviceLocale::Parse(*code)))) SetRunLanguage(*l);
     }
 }
 

@@ -87,9 +87,14 @@ public:
     // The instance; looked up among the current scene's live objects on first use.
     static Localisation* Inst();
 
-    // Settings-backed properties.
+    // Settings-backed properties. The current language is the run's language while one is set.
     static Language CurrentLanguage();
     static bool LanguageDetected();
+
+    // `--lang`: the language of this run only. Lookups use it until the player picks a language
+    // (SetLanguage, which stores the choice and ends it); it is never stored itself.
+    static void SetRunLanguage(Language language);
+    static std::optional<Language> RunLanguage();
 
     static std::string GetLocalisedString(const std::string& englishVersion);
     static bool CheckLocalisedString(const std::string& s);
@@ -126,6 +131,7 @@ public:
 
 private:
     static std::optional<Table> ReadOwnTable();
+    static void ApplyLanguage(Language language);  // fonts, direction, names, subscribers
     void ApplyLanguageTexts();
     void CycleLanguageNow() { CycleLanguage(); }
     void SetLanguageByName(std::string name) { SetLanguage(std::string_view(name)); }

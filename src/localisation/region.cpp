@@ -4,7 +4,6 @@
 
 #include "localisation/device_locale.h"
 #include "platform/base/log.h"
-#include "platform/store/prefs.h"
 
 namespace tw {
 
@@ -37,7 +36,7 @@ std::string Region::viewTrailerString() const { return ViewTrailerStrings[static
 std::string Region::visitWebsiteString() const { return VisitWebsiteStrings[static_cast<size_t>(m_currentRegion)]; }
 
 void Region::DetermineRegion() {
-    std::string code = Prefs::GetString(PPID_Region, "");
+    std::string code = StoredKeys::ReadString(StoredKeys::Region);
     for (char& c : code) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     const EnumInfo& info = EnumInfoOf<ERegion>();
     for (int v = 1; v <= 29; ++v) {
@@ -47,9 +46,9 @@ void Region::DetermineRegion() {
             break;
         }
     }
-    Prefs::SetString("Reg", code);
+    StoredKeys::WriteString(StoredKeys::Reg, code);
     if (m_currentRegion == ERegion::US || m_currentRegion == ERegion::CA) {
-        Prefs::SetString("Reg", "US");
+        StoredKeys::WriteString(StoredKeys::Reg, "US");
         Debug::Log("Region is US or Canada");
     }
     Debug::Log(*info.NameOf(static_cast<long long>(m_currentRegion)));
@@ -58,7 +57,7 @@ void Region::DetermineRegion() {
 void Region::Awake() {
     Debug::Log("regiondetectionstarted");
     instance = this;
-    Prefs::SetString(PPID_Region, DeviceLocale::Country());
+    StoredKeys::WriteString(StoredKeys::Region, DeviceLocale::Country());
     DetermineRegion();
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/scene/component.h"
+#include "util/stored_keys.h"
 
 namespace tw {
 
@@ -16,7 +17,7 @@ public:
     };
     TW_ENUM_IN_CLASS(ERegion, Unknown, US, CA, AU, GB, BE, NZ, ES, MX, HK, CN, TW, TH, JP, BR, FR, DE, NL, IT, RU,
                      CH, AR, BO, CL, CO, PA, PR, UY, VE, PE, Count)
-    static constexpr const char* PPID_Region = "Region";
+    static constexpr std::string_view PPID_Region = StoredKeys::Region.name;
 
     ERegion m_currentRegion = ERegion::Unknown;
     static const std::array<const char*, 33> ViewTrailerStrings;

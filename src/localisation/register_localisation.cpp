@@ -10,6 +10,7 @@
 #include "localisation/region.h"
 #include "localisation/replace_has_with_value.h"
 #include "localisation/ui_loc_text_label.h"
+#include "platform/automation/harness.h"
 
 namespace tw {
 
@@ -25,6 +26,15 @@ void RegisterLocalisationComponents() {
     r.Register<ReplaceHasWithValue>("ReplaceHasWithValue");
     r.Register<Region>("Region");
     r.Register<LabelWorldTextMirror>("LabelWorldTextMirror");
+    // The language each string service shows now, by text-system code ("fr", "zh-Hant").
+    Harness::AddStateProvider("language", [](nlohmann::ordered_json& state) {
+        nlohmann::ordered_json language;
+        language["strings"] = LanguageCode(Localisation::CurrentLanguage());
+        language["interface"] = LocManager::instance ? nlohmann::ordered_json(LocManager::LanguageCode(
+                                                           LocManager::instance->currentLanguage))
+                                                     : nlohmann::ordered_json();
+        state["language"] = std::move(language);
+    });
 }
 
 }  // namespace tw

@@ -1,7 +1,7 @@
 #include "localisation/replace_has_with_value.h"
 
 #include "platform/scene/game_object.h"
-#include "platform/store/prefs.h"
+#include "util/stored_keys.h"
 
 namespace tw {
 
@@ -37,7 +37,7 @@ void ReplaceHasWithValue::Replace() {
     if (s.find("##") != std::string::npos) {
         if (valRemaining) ReplaceAll(s, "##", std::to_string(valRemaining()));
     } else if (s.find('#') != std::string::npos) {
-        ReplaceAll(s, "#", std::to_string(Prefs::GetInt("RandomCoinVal", 0)));
+        ReplaceAll(s, "#", std::to_string(StoredKeys::ReadInt(StoredKeys::RandomCoinVal)));
     }
     label->text = s;
     text = s;

@@ -34,6 +34,11 @@ void PlayerLevelController::Fields(FieldVisitor& v) {
     v("levelData", levelData);
 }
 
+void PlayerLevelController::Methods(MethodTable& m) {
+    m.Add("GetCurrentLevelFromExp", &PlayerLevelController::CurrentLevelFromExp);
+    m.Add("GetExpRequiredForLevel", &PlayerLevelController::ExpRequiredForLevel);
+}
+
 void PlayerLevelController::Awake() {
     Content* c = Content::Current();
     std::filesystem::path dir = c ? c->dataDir() : std::filesystem::path(TW_DEFAULT_DATA_DIR);

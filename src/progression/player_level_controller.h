@@ -21,6 +21,7 @@ public:
 
     void Awake() override;
     void Fields(FieldVisitor& v) override;
+    static void Methods(MethodTable& m);
 
     // Replaces the table with the rows of `text`. Malformed rows are skipped and each is logged
     // with `source` and its line number.
@@ -35,6 +36,11 @@ public:
     // when there is none at or below.
     static LevelData GetLevelData(int level);
     static int GetExpRequiredForLevel(int level);
+
+private:
+    // For the harness and content, which call members.
+    int CurrentLevelFromExp(int exp) const { return GetCurrentLevelFromExp(exp); }
+    int ExpRequiredForLevel(int level) const { return GetExpRequiredForLevel(level); }
 };
 
 }  // namespace tw

@@ -1,5 +1,6 @@
 #include "progression/register_progression.h"
 
+#include "platform/automation/harness.h"
 #include "platform/scene/component_type.h"
 #include "progression/player_level_controller.h"
 #include "progression/sanctuary_skin_link.h"
@@ -12,6 +13,10 @@ void RegisterProgressionComponents() {
     registry.Register<SkinManager>("SkinManager");
     registry.Register<PlayerLevelController>("PlayerLevelController");
     registry.Register<SanctuarySkinLink>("SanctuarySkinLink");
+    Harness::AddStateProvider("progression", [](nlohmann::ordered_json& state) {
+        state["owned"] = SkinManager::unlockedCharacters;
+        state["levelRows"] = PlayerLevelController::allLevels.size();
+    });
 }
 
 }  // namespace tw

@@ -109,6 +109,7 @@ std::vector<std::string> SplitNames(std::string_view joined) {
     return out;
 }
 
+bool Has(const StoredKey& key) { return Prefs::HasKey(key.name); }
 int ReadInt(const StoredKey& key) { return Prefs::GetInt(key.name, key.absentInt); }
 int ReadInt(const StoredKey& key, int absent) { return Prefs::GetInt(key.name, absent); }
 bool ReadFlag(const StoredKey& key) { return Prefs::GetInt(key.name, key.absentInt) == 1; }

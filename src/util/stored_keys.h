@@ -178,6 +178,7 @@ std::string JoinNames(const std::vector<std::string>& names);
 std::vector<std::string> SplitNames(std::string_view joined);
 
 // Reading and writing through the settings store, with each key's absent value.
+bool Has(const StoredKey& key);
 int ReadInt(const StoredKey& key);
 int ReadInt(const StoredKey& key, int absent);  // for keys whose absent value is another setting
 bool ReadFlag(const StoredKey& key);

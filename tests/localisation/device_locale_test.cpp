@@ -59,12 +59,14 @@ TEST(DeviceLocaleTest, LcAllWinsThenLcMessagesThenLang) {
         EXPECT_EQ(DeviceLocale::LanguageCode(), c.code);
         EXPECT_EQ(DeviceLocale::Country(), c.country);
     }
+    // `--lang` is kept beside the device's locale, never in its place.
     LocaleEnv::Set("LC_ALL", "ru_RU");
     DeviceLocale::Override("th-TH");
-    EXPECT_EQ(DeviceLocale::LanguageCode(), "th");
-    EXPECT_EQ(DeviceLocale::Country(), "TH");
-    DeviceLocale::Override("");
     EXPECT_EQ(DeviceLocale::LanguageCode(), "ru");
+    EXPECT_EQ(DeviceLocale::Country(), "RU");
+    EXPECT_EQ(DeviceLocale::OverrideCode(), std::optional<std::string>("th-TH"));
+    DeviceLocale::Override("");
+    EXPECT_FALSE(DeviceLocale::OverrideCode().has_value());
 }
 
 TEST(DeviceLocaleTest, ParsesScriptsAndRegions) {

@@ -212,9 +212,13 @@ TEST_F(LabelsTest, RegionComesFromTheDeviceCountry) {
         {"de_DE", Region::ERegion::DE, "DE"},       {"pt_PT", Region::ERegion::JP, "PT"},  // no match: scene value
         {"C", Region::ERegion::JP, ""},
     };
+    const char* before = std::getenv("LC_ALL");
+    const std::optional<std::string> saved = before ? std::optional<std::string>(before) : std::nullopt;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.locale);
-        DeviceLocale::Override(c.locale);
+        ::setenv("LC_ALL", c.locale, 1);
+        // The run's language says nothing about the country.
+        DeviceLocale::Override("ja-JP");
         GameObject* g = scene.CreateSuspended("Region");
         auto* region = g->AddComponent<Region>();
         region->m_currentRegion = Region::ERegion::JP;
@@ -226,6 +230,8 @@ TEST_F(LabelsTest, RegionComesFromTheDeviceCountry) {
         scene.DestroyImmediate(g);
         EXPECT_EQ(Region::instance, nullptr);
     }
+    if (saved) ::setenv("LC_ALL", saved->c_str(), 1);
+    else ::unsetenv("LC_ALL");
 }
 
 TEST_F(LabelsTest, LanguageListChoiceReachesTheInterfaceTableOnTheNextStart) {

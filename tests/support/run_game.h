@@ -36,9 +36,11 @@ inline std::string Slurp(const std::filesystem::path& p) {
 }
 
 // `args` go to the binary as they are (the tests pass only plain paths); `script`, when not
-// empty, is fed as --script FILE.
-inline GameRun RunGame(const TempDir& dir, const std::string& args, const std::string& script = {}) {
-    std::string cmd = std::string(TW_TEST_BINARY) + " " + args;
+// empty, is fed as --script FILE; `env`, when not empty, is handed to env(1) first
+// ("-u LC_ALL LANG=fr_FR.UTF-8").
+inline GameRun RunGame(const TempDir& dir, const std::string& args, const std::string& script = {},
+                       const std::string& env = {}) {
+    std::string cmd = (env.empty() ? std::string() : "env " + env + " ") + std::string(TW_TEST_BINARY) + " " + args;
     if (!script.empty()) cmd += " --script " + dir.Write("script.jsonl", script).string();
     auto out = dir.path() / "stdout.txt", err = dir.path() / "stderr.txt";
     cmd += " </dev/null >" + out.string() + " 2>" + err.string();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -166,6 +169,32 @@ TEST_F(StoredKeysTest, NameListsJoinWithPlusAndSkipEmptyEntries) {
     EXPECT_EQ(Prefs::GetString("Players"), "Lion+Zebra");
     Prefs::SetString("EmojiUnlocked", "Happy++Sad+");
     EXPECT_EQ(StoredKeys::ReadList(StoredKeys::EmojiUnlocked), (std::vector<std::string>{"Happy", "Sad"}));
+}
+
+// Game code reaches the store only through the index: a key written as a bare string elsewhere
+// can drift from the index (a typo, an encoding of its own) and strand what it saved.
+TEST_F(StoredKeysTest, GameCodeNamesEveryStoredKeyThroughTheIndex) {
+    namespace fs = std::filesystem;
+    const fs::path src = fs::path(TW_TEST_DATA_DIR).parent_path() / "src";
+    ASSERT_TRUE(fs::is_directory(src)) << src;
+    const std::regex direct(R"(Prefs::(GetInt|GetFloat|GetString|SetInt|SetFloat|SetString|HasKey|DeleteKey)\b)");
+    std::vector<std::string> found;
+    size_t files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(src)) {
+        const fs::path& p = entry.path();
+        const std::string rel = fs::relative(p, src).generic_string();
+        if (!entry.is_regular_file() || (p.extension() != ".cpp" && p.extension() != ".h")) continue;
+        if (rel.rfind("platform/", 0) == 0 || rel.rfind("util/stored_keys.", 0) == 0) continue;
+        ++files;
+        std::ifstream in(p);
+        std::string line;
+        for (int n = 1; std::getline(in, line); ++n)
+            if (std::regex_search(line, direct)) found.push_back(rel + ":" + std::to_string(n) + ": " + line);
+    }
+    EXPECT_GT(files, 100u);
+    std::string list;
+    for (const auto& f : found) list += "\n  " + f;
+    EXPECT_TRUE(found.empty()) << "stored keys used directly instead of through StoredKeys:" << list;
 }
 
 }  // namespace

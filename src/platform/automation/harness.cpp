@@ -55,7 +55,9 @@ GameObject* FindObject(Scene& scene, const json& cmd, std::string& error) {
 }
 }  // namespace
 
-Harness::Harness(HarnessHost& host) : host_(host) { logCursor_ = LogSystem::LastSeq(); }
+// The log starts from the process's first line, so the first answer shows what went wrong
+// during start-up (a store moved aside, a table that did not load).
+Harness::Harness(HarnessHost& host) : host_(host) {}
 
 void Harness::AddCommand(std::string name, Command command) { Commands()[std::move(name)] = std::move(command); }
 void Harness::AddStateProvider(std::string name, StateProvider provider) {
@@ -98,8 +100,8 @@ int Harness::Run(std::istream& in, std::ostream& out) {
         out << Handle(line, number).dump() << '\n';
         out.flush();
     }
-    if (!quit_) host_.Quit();  // the input ended: leave as a closing app would
-    return 0;
+    if (!quit_) saveFailed_ = !host_.Quit();  // the input ended: leave as a closing app would
+    return saveFailed_ ? 1 : 0;
 }
 
 void Harness::Advance(int frames) {
@@ -178,7 +180,12 @@ bool Harness::Dispatch(const std::string& name, const json& cmd, json& answer, s
             error = "clock needs \"advance_hours\": a number of hours from 0 up";
             return false;
         }
-        Clock::Advance(std::chrono::seconds(static_cast<long long>(std::llround(h->get<double>() * 3600.0))));
+        if (!Clock::Advance(std::chrono::seconds(static_cast<long long>(std::llround(h->get<double>() * 3600.0))))) {
+            error = fmt::format("the clock is shifted by {} hours already; shifts add up to at most {} hours (100 "
+                                "years) either way",
+                                Clock::Shift().count() / 3600.0, Clock::kMaxShift.count());
+            return false;
+        }
         answer["shift_hours"] = Clock::Shift().count() / 3600.0;
         answer["now"] = Clock::UnixSeconds();
         return true;
@@ -193,8 +200,12 @@ bool Harness::Dispatch(const std::string& name, const json& cmd, json& answer, s
         return true;
     }
     if (name == "quit") {
-        host_.Quit();
         quit_ = true;
+        if (!host_.Quit()) {
+            saveFailed_ = true;
+            error = "quit: the final save failed, so this session's progress is not saved (see the log)";
+            return false;
+        }
         return true;
     }
     if (auto it = Commands().find(name); it != Commands().end()) return it->second(cmd, answer, error);

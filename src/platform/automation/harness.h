@@ -21,7 +21,8 @@ public:
     virtual float FrameSeconds() const = 0;  // game time one frame advances
     virtual Scene& scene() = 0;
     virtual void AppEvent(std::string_view event) = 0;  // "pause", "resume", "focus_lost", "focus_gained"
-    virtual void Quit() = 0;                            // the quit event: saves, then the run ends
+    // The quit event: saves, then the run ends. False when the final save failed.
+    virtual bool Quit() = 0;
 };
 
 // Answers keep their keys in the order written, so "ok" comes first.
@@ -40,7 +41,7 @@ public:
     static void ClearExtensions();
 
     nlohmann::ordered_json Handle(std::string_view line, int lineNumber);
-    // Runs until the input ends or a quit; returns the exit status.
+    // Runs until the input ends or a quit; returns the exit status (1 when the final save failed).
     int Run(std::istream& in, std::ostream& out);
     bool quitRequested() const { return quit_; }
 
@@ -56,6 +57,7 @@ private:
     HarnessHost& host_;
     uint64_t logCursor_ = 0;
     bool quit_ = false;
+    bool saveFailed_ = false;  // the quit's final save
 };
 
 }  // namespace tw

@@ -1,5 +1,7 @@
 #include "platform/base/clock.h"
 
+#include <cstdint>
+
 namespace tw::Clock {
 namespace {
 std::chrono::seconds g_shift{0};
@@ -13,7 +15,15 @@ TimePoint Now() { return std::chrono::system_clock::now() + g_shift; }
 int64_t UnixSeconds() {
     return std::chrono::duration_cast<std::chrono::seconds>(Now().time_since_epoch()).count();
 }
-void Advance(std::chrono::seconds by) { g_shift += by; }
+bool Advance(std::chrono::seconds by) {
+    const auto limit = std::chrono::duration_cast<std::chrono::seconds>(kMaxShift).count();
+    // Checked before adding, so no sum can overflow.
+    if (by.count() > 2 * limit || by.count() < -2 * limit) return false;
+    const int64_t total = g_shift.count() + by.count();
+    if (total > limit || total < -limit) return false;
+    g_shift = std::chrono::seconds{total};
+    return true;
+}
 void ResetShift() { g_shift = std::chrono::seconds{0}; }
 std::chrono::seconds Shift() { return g_shift; }
 

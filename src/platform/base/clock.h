@@ -9,7 +9,11 @@ using TimePoint = std::chrono::system_clock::time_point;
 
 TimePoint Now();                    // system time plus the shift
 int64_t UnixSeconds();              // Now() in whole seconds since 1970-01-01 UTC
-void Advance(std::chrono::seconds by);
+// The shift may add up to a hundred years either way: further than any device clock is set by
+// hand, and well inside what the clock's nanoseconds can hold around today.
+inline constexpr std::chrono::hours kMaxShift{876'600};
+// False, with the shift left as it was, when the total would leave that range.
+bool Advance(std::chrono::seconds by);
 void ResetShift();
 std::chrono::seconds Shift();
 

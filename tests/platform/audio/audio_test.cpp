@@ -361,7 +361,7 @@ struct QuietHost : HarnessHost {
     float FrameSeconds() const override { return 1.0f / 60.0f; }
     Scene& scene() override { return s; }
     void AppEvent(std::string_view) override {}
-    void Quit() override {}
+    bool Quit() override { return true; }
 };
 
 TEST_F(AudioTest, HarnessReportsWhatPlayedSinceTheLastAsk) {

@@ -304,7 +304,7 @@ public:
     float FrameSeconds() const override { return 1.0f / 60.0f; }
     Scene& scene() override { return scene_; }
     void AppEvent(std::string_view) override {}
-    void Quit() override {}
+    bool Quit() override { return true; }
 
 private:
     Scene& scene_;
