@@ -190,18 +190,18 @@ TEST_F(ProgressTest, AStoreThatCannotBeWrittenIsPlayedFromWithoutSaving) {
 {"cmd":"wait","frames":2}
 {"cmd":"state"}
 {"cmd":"prefs","set":"Coins","int":78}
+{"cmd":"prefs","delete":"Coins"}
 {"cmd":"quit"}
 )",
                         Device("en_GB.UTF-8"));
     if (::geteuid() == 0) std::system(("chattr -i '" + file.string() + "'").c_str());
     std::filesystem::permissions(file, std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
     auto a = r.Answers();
-    ASSERT_EQ(a.size(), 6u) << r.err;
+    ASSERT_EQ(a.size(), 7u) << r.err;
     EXPECT_TRUE(Logged(a[0], "without saving")) << a[0].dump();
     EXPECT_EQ(a[1]["value"], 77);
     EXPECT_FALSE(Owned(a[3]).empty());
-    EXPECT_EQ(a[4]["ok"], false);
-    EXPECT_EQ(a[5]["ok"], false);
+    for (int i : {4, 5, 6}) EXPECT_EQ(a[i]["ok"], false) << a[i].dump();
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(Slurp(file), before);
 }

@@ -264,5 +264,21 @@ TEST_F(LocalisationTest, LaterStartsKeepTheChosenLanguage) {
     EXPECT_EQ(Localisation::CurrentLanguage(), Language::German);
 }
 
+TEST_F(LocalisationTest, ARunLanguageIsShownButNeverStoredAndThePlayersChoiceEndsIt) {
+    ::setenv("LC_ALL", "fr_FR.UTF-8", 1);
+    DeviceLocale::Override("ja");
+    MakeLocalisation(Table());
+    Step();
+    EXPECT_EQ(Localisation::CurrentLanguage(), Language::Japanese);
+    EXPECT_EQ(Localisation::GetLocalisedString("Play"), "Play@5");
+    EXPECT_EQ(Prefs::GetInt("CurrentLanguage", -1), static_cast<int>(Language::French)) << "the device's, detected";
+    EXPECT_EQ(Prefs::GetInt("LanguageDetected"), 1);
+    // The language list is the player's own choice: stored, and the run's language is over.
+    Localisation::SetLanguage(Language::German);
+    EXPECT_FALSE(Localisation::RunLanguage().has_value());
+    EXPECT_EQ(Localisation::CurrentLanguage(), Language::German);
+    EXPECT_EQ(Prefs::GetInt("CurrentLanguage", -1), static_cast<int>(Language::German));
+}
+
 }  // namespace
 }  // namespace tw::test

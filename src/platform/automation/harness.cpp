@@ -309,7 +309,10 @@ bool Harness::Prefs(const json& cmd, json& answer, std::string& error) {
     if (auto d = cmd.find("delete"); d != cmd.end()) {
         if (!d->is_string()) { error = "\"delete\" must be a key"; return false; }
         tw::Prefs::DeleteKey(d->get<std::string>());
-        tw::Prefs::Save();
+        if (!tw::Prefs::Save()) {
+            error = "the key is deleted but that could not be saved (see the log)";
+            return false;
+        }
         answer["key"] = *d;
         answer["value"] = nullptr;
         return true;
