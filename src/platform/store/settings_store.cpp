@@ -246,7 +246,7 @@ struct SettingsStore::Database {
     std::optional<OpenError> Check();
     std::optional<OpenError> CheckSchema(const fs::path& file, bool& fresh);
     std::optional<OpenError> Load(Values& values, std::vector<SkippedRow>& skipped);
-    size_t Salvage(Values& values);
+    static size_t Salvage(const fs::path& file, Values& values);
 
     static void Bind(sqlite3_stmt* s, const std::string& key, const Value& value) {
         sqlite3_bind_text64(s, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
@@ -368,8 +368,8 @@ std::optional<OpenError> SettingsStore::Database::OpenReadOnly(const fs::path& f
 }
 
 // Every row still readable in a damaged file, without writing to it.
-size_t SettingsStore::Database::Salvage(Values& values) {
-    return StoreSalvage::ReadableRows(db, [&](sqlite3_stmt* row) {
+size_t SettingsStore::Database::Salvage(const fs::path& file, Values& values) {
+    return StoreSalvage::ReadableRowsOfFile(file, [&](sqlite3_stmt* row) {
         if (sqlite3_column_type(row, 0) != SQLITE_TEXT) return;
         std::string why;
         if (auto value = Decode(row, why))
@@ -514,11 +514,12 @@ void SettingsStore::Open() {
     if (err && err->damaged && existed) {
         const std::string damage = err->reason;
         Values salvaged;
-        const size_t readable = db->db ? db->Salvage(salvaged) : 0;
+        db.reset();
+        Database::Salvage(file_, salvaged);
+        const size_t readable = salvaged.size();
         const std::string carried =
             readable == 0 ? std::string("nothing in it could be read")
                           : fmt::format("{} key(s) in it could still be read", readable);
-        db.reset();
         std::string moveError;
         const auto aside = MoveAside(file_, moveError);
         if (!aside) {
@@ -586,9 +587,9 @@ bool SettingsStore::OpenReadOnly(const std::string& why) {
         Values loaded;
         std::vector<SkippedRow> skipped;
         auto err = db->OpenReadOnly(file_, mode, loaded, skipped);
-        if (err && err->damaged && db->db) {
+        if (err && err->damaged) {
             loaded.clear();
-            db->Salvage(loaded);
+            Database::Salvage(file_, loaded);
         } else if (err) {
             tried += fmt::format("{}{}: {}", tried.empty() ? "" : "; ", mode, err->reason);
             continue;

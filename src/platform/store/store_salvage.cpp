@@ -2,9 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <deque>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
@@ -137,7 +141,50 @@ bool KeyIsPrimary(sqlite3* db) {
     return primary;
 }
 
+namespace fs = std::filesystem;
+
+// Lowers the header's page count (bytes 28..31, big-endian) to the pages the file really has.
+void MendPageCount(const fs::path& copy) {
+    std::fstream f(copy, std::ios::in | std::ios::out | std::ios::binary);
+    unsigned char header[100];
+    if (!f.read(reinterpret_cast<char*>(header), sizeof header)) return;
+    if (std::memcmp(header, "SQLite format 3", 16) != 0) return;
+    uint32_t pageSize = (uint32_t{header[16]} << 8) | header[17];
+    if (pageSize == 1) pageSize = 65536;
+    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0) return;
+    std::error_code ec;
+    const uintmax_t bytes = fs::file_size(copy, ec);
+    if (ec) return;
+    const uint32_t pages = static_cast<uint32_t>(bytes / pageSize);
+    const uint32_t claimed = (uint32_t{header[28]} << 24) | (uint32_t{header[29]} << 16) |
+                             (uint32_t{header[30]} << 8) | header[31];
+    if (claimed <= pages || pages == 0) return;
+    const unsigned char fixed[4] = {static_cast<unsigned char>(pages >> 24), static_cast<unsigned char>(pages >> 16),
+                                    static_cast<unsigned char>(pages >> 8), static_cast<unsigned char>(pages)};
+    f.seekp(28);
+    f.write(reinterpret_cast<const char*>(fixed), sizeof fixed);
+}
+
 }  // namespace
+
+size_t ReadableRowsOfFile(const fs::path& file, const std::function<void(sqlite3_stmt* row)>& take) {
+    std::string folder = (fs::temp_directory_path() / "tw-salvage-XXXXXX").string();
+    if (!::mkdtemp(folder.data())) return 0;
+    const fs::path copy = fs::path(folder) / "copy.db";
+    std::error_code ec;
+    size_t rows = 0;
+    fs::copy_file(file, copy, ec);
+    if (!ec) {
+        fs::copy_file(file.string() + "-wal", copy.string() + "-wal", ec);  // absent is fine
+        MendPageCount(copy);
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+            rows = ReadableRows(db, take);
+        sqlite3_close(db);
+    }
+    fs::remove_all(folder, ec);
+    return rows;
+}
 
 size_t ReadableRows(sqlite3* db, const std::function<void(sqlite3_stmt* row)>& take) {
     Reader reader(db, take);

@@ -7,6 +7,7 @@
 // the probe budget runs out. Only rows SQLite itself can read are passed on, so nothing is
 // guessed from stray bytes or from pages the database no longer uses.
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 
 struct sqlite3;
@@ -17,5 +18,10 @@ namespace tw::StoreSalvage {
 // Calls `take` once for every readable row of the prefs table, with the statement on that row
 // (columns: key, type, value). Returns how many rows it passed. Never writes to the database.
 size_t ReadableRows(sqlite3* db, const std::function<void(sqlite3_stmt* row)>& take);
+
+// The same for a file (with its -wal), read from a private copy so that the file itself is never
+// touched. The copy's header is mended where it claims more pages than the file holds (a file
+// cut short), since SQLite reads nothing at all from such a file.
+size_t ReadableRowsOfFile(const std::filesystem::path& file, const std::function<void(sqlite3_stmt* row)>& take);
 
 }  // namespace tw::StoreSalvage

@@ -483,6 +483,7 @@ TEST_F(SettingsStoreTest, DamagedFileIsMovedAsideAndTheStoreStartsFresh) {
                 EXPECT_EQ(store.GetString(key), std::string(100, char('a' + i % 26))) << key;
             }
             for (const auto& key : store.Keys()) kept[key] = store.GetString(key);
+            if (std::string_view(damage.name) == "cut short") EXPECT_GT(kept.size(), 30u) << "its first pages are whole";
             const auto aside = AsideFiles();
             ASSERT_EQ(aside.size(), 1u);
             EXPECT_TRUE(std::regex_match(aside[0].filename().string(), asideName)) << aside[0];
