@@ -90,6 +90,23 @@ TEST_F(ProgressTest, UnlockedCharactersTheLevelTableAndTheDeviceLanguageLastAcro
     EXPECT_EQ(second[7]["result"], 540);
 }
 
+TEST_F(ProgressTest, TheGameSceneHoldsEveryControllerOfSavedStateAndText) {
+    const std::vector<std::string> controllers = {"SkinManager", "PlayerLevelController", "Localisation",
+                                                  "LocManager", "Region", "Lighting2DMaster"};
+    std::string script = "{\"cmd\":\"wait\",\"frames\":1}\n";
+    for (const auto& c : controllers) script += R"({"cmd":"find","object":")" + c + "\"}\n";
+    auto a = Play(script);
+    ASSERT_EQ(a.size(), controllers.size() + 1);
+    for (size_t i = 0; i < controllers.size(); ++i) {
+        SCOPED_TRACE(controllers[i]);
+        EXPECT_EQ(a[i + 1]["exists"], true);
+        EXPECT_EQ(a[i + 1]["active"], true);
+        bool found = false;
+        for (const auto& c : a[i + 1]["components"]) found = found || c["type"] == controllers[i];
+        EXPECT_TRUE(found) << a[i + 1].dump();
+    }
+}
+
 TEST_F(ProgressTest, LangChoosesTheLanguageOfOneRunAndStoresNothing) {
     const std::string look = R"({"cmd":"wait","frames":2}
 {"cmd":"state"}
