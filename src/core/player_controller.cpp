@@ -101,7 +101,12 @@ void PlayerController::Awake() {
     if (skinInfo.empty()) {
         std::vector<ContentError> errors;
         skinInfo = SkinCatalogue::Load(errors);
-        for (const ContentError& e : errors) Debug::LogError(e.ToString());
+        // Required: a record left out would renumber every stored character index.
+        Content* content = Content::Current();
+        for (ContentError& e : errors) {
+            if (content) content->Report(std::move(e));
+            else Debug::LogError(e.ToString());
+        }
     }
     SkinCatalogue::Arrange(skinInfo);
     if (FirstPlay()) {

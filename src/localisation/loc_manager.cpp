@@ -1,15 +1,15 @@
 #include "localisation/loc_manager.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "localisation/device_locale.h"
 #include "localisation/localised_image_switch.h"
 #include "localisation/localised_url_opener.h"
 #include "localisation/ui_loc_text_label.h"
 #include "platform/base/log.h"
+#include "platform/base/utf8.h"
 #include "platform/content/content.h"
+#include "platform/content/content_file.h"
 #include "platform/scene/game_object.h"
 #include "platform/store/prefs.h"
 
@@ -96,18 +96,28 @@ void LocManager::RefreshAllLocalizedText() {
     for (LocalisedImageSwitch* image : root->GetComponentsInChildren<LocalisedImageSwitch>(true)) image->UpdateImage();
 }
 
-bool LocManager::LoadTable(std::string_view text) {
+bool LocManager::LoadTable(std::string_view text, std::string_view source) {
     std::string all(text);
     for (size_t at = 0; (at = all.find("\r\n", at)) != std::string::npos;) all.replace(at, 2, "\n");
+    // A broken line keeps its place (the line numbers are the text ids) and loses only what is
+    // broken in it; the rest of the table loads.
     std::vector<LanguageStrings> table;
+    bool clean = true;
+    auto where = [&](int lineNo) { return std::string(source) + ":" + std::to_string(lineNo) + ": "; };
     size_t start = 0;
-    for (int index = 0; start <= all.size(); ++index) {
+    for (int lineNo = 1; start <= all.size(); ++lineNo) {
         size_t nl = all.find('\n', start);
-        std::string_view line(all.data() + start, (nl == std::string::npos ? all.size() : nl) - start);
+        std::string line = all.substr(start, (nl == std::string::npos ? all.size() : nl) - start);
         start = nl == std::string::npos ? all.size() + 1 : nl + 1;
         if (IsBlank(line) && line != " ") continue;
+        if (size_t bad = Utf8::FirstInvalid(line); bad != std::string::npos) {
+            Utf8::Repair(line);
+            Debug::LogError(where(lineNo) + "not valid UTF-8 (at byte " + std::to_string(bad + 1) +
+                            " of the line); the broken bytes show as U+FFFD");
+            clean = false;
+        }
         size_t tab = line.find('\t');
-        std::string_view rest = tab == std::string_view::npos ? line : line.substr(tab + 1);
+        std::string_view rest = tab == std::string::npos ? std::string_view(line) : std::string_view(line).substr(tab + 1);
         LanguageStrings entry;
         size_t cellStart = 0;
         while (true) {
@@ -118,16 +128,16 @@ bool LocManager::LoadTable(std::string_view text) {
             cellStart = t + 1;
         }
         if (entry.strings.size() < NumLanguages) {
-            Debug::LogError("Error parsing 'Loc_Strings.csv' line " + std::to_string(index) +
-                            ": Incorrect number of columns (has " + std::to_string(entry.strings.size()) +
-                            ", expected " + std::to_string(NumLanguages) + "\n" + std::string(line));
-            allText.clear();
-            return false;
+            Debug::LogError(where(lineNo) + "Incorrect number of columns (has " + std::to_string(entry.strings.size()) +
+                            ", expected " + std::to_string(NumLanguages) + "); the missing texts show as \"[MISSING!]\"\n" +
+                            line);
+            entry.strings.resize(NumLanguages);
+            clean = false;
         }
         table.push_back(std::move(entry));
     }
     allText = std::move(table);
-    return true;
+    return clean;
 }
 
 void LocManager::GetLanguageStrings() {
@@ -137,15 +147,13 @@ void LocManager::GetLanguageStrings() {
                                                         : std::filesystem::path(TW_DEFAULT_DATA_DIR);
         file = data / (std::string(locFileName) + ".csv");
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Debug::LogError(std::string("Could not open CSV file Resources/") + locFileName);
+    std::string text, why;
+    if (!ContentFile::ReadText(file, text, why)) {
+        Debug::LogError("Could not open CSV file " + file.string() + ": " + why);
         allText.clear();
         return;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    LoadTable(text.str());
+    LoadTable(text, file.string());
 }
 
 void LocManager::Awake() {

@@ -69,9 +69,10 @@ public:
     void SaveLanguageSelection();
     void RefreshAllLocalizedText();
 
-    // Parses the table's text (GetLanguageStrings reads the file and calls this). False, with
-    // the error logged and no table kept, for a short line.
-    bool LoadTable(std::string_view text);
+    // Parses the table's text (GetLanguageStrings reads the file and calls this). Every line
+    // loads; a short line's missing texts are empty and bad UTF-8 is mended. False when a line
+    // was broken; each is logged with `source` and its line number in the file.
+    bool LoadTable(std::string_view text, std::string_view source = "Loc_Strings.csv");
     void GetLanguageStrings();
 
     // The two numberings, translated by language name.

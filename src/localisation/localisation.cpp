@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "localisation/device_locale.h"
 #include "localisation/localisation_string_finder.h"
 #include "platform/base/log.h"
+#include "platform/base/utf8.h"
 #include "platform/content/content.h"
+#include "platform/content/content_file.h"
 #include "platform/scene/scene.h"
 #include "util/stored_keys.h"
 
@@ -151,25 +151,30 @@ std::optional<Localisation::Table> Localisation::ReadOwnTable() {
                                                         : std::filesystem::path(TW_DEFAULT_DATA_DIR);
         file = data / file;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Debug::LogError("Localisation: could not open the string table " + file.string());
+    std::string text, why;
+    if (!ContentFile::ReadText(file, text, why)) {
+        Debug::LogError("Localisation: could not open the string table " + file.string() + ": " + why);
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return ReadStringTable(text.str());
+    return ReadStringTable(text, file.string());
 }
 
-std::optional<Localisation::Table> Localisation::ReadStringTable(std::string_view table) {
-    std::vector<std::string_view> lines;
+std::optional<Localisation::Table> Localisation::ReadStringTable(std::string_view table, std::string_view source) {
+    std::vector<std::string> lines;
     size_t start = 0;
     while (true) {
         size_t nl = table.find('\n', start);
-        lines.push_back(table.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start));
+        lines.emplace_back(table.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start));
         if (nl == std::string_view::npos) break;
         start = nl + 1;
     }
+    // Broken UTF-8 is mended where it is, so no label ever holds it.
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (size_t bad = Utf8::FirstInvalid(lines[i]); bad != std::string::npos) {
+            Utf8::Repair(lines[i]);
+            Debug::LogError(std::string(source) + ":" + std::to_string(i + 1) + ": not valid UTF-8 (at byte " +
+                            std::to_string(bad + 1) + " of the line); the broken bytes show as U+FFFD");
+        }
     auto cellsOf = [](std::string_view line) {
         while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         return SplitTabs(line);

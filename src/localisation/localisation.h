@@ -109,7 +109,8 @@ public:
     static void LocaliseLabel(LocalisationStringFinder& label);
 
     // Parses a table's text; nothing (with the error logged) for a bad header.
-    static std::optional<Table> ReadStringTable(std::string_view table);
+    // `source` names the table in messages about broken UTF-8 (mended, line by line).
+    static std::optional<Table> ReadStringTable(std::string_view table, std::string_view source = "Localisation.tsv");
     static void ReloadDictionary();
     static void UpdateLanguage();
     // The characters in reverse order (UTF-16 code units; a pair outside the basic plane stays

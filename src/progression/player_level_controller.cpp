@@ -2,10 +2,12 @@
 
 #include <charconv>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <cmath>
+#include <type_traits>
 
 #include "platform/base/log.h"
+#include "platform/base/utf8.h"
+#include "platform/content/content_file.h"
 #include "platform/content/content.h"
 
 namespace tw {
@@ -20,6 +22,8 @@ bool Number(std::string_view text, T& out) {
     text = Trim(text);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    if constexpr (std::is_floating_point_v<T>)
+        if (!std::isfinite(out)) return false;  // from_chars takes "inf" and "nan"
     return ec == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 const LevelData* Row(int level) {
@@ -42,24 +46,31 @@ void PlayerLevelController::Methods(MethodTable& m) {
 void PlayerLevelController::Awake() {
     Content* c = Content::Current();
     std::filesystem::path dir = c ? c->dataDir() : std::filesystem::path(TW_DEFAULT_DATA_DIR);
-    ReadFile((dir / levelData).string());
+    std::vector<ContentError> problems;
+    ReadFile((dir / levelData).string(), &problems, levelData);
+    if (c)
+        for (ContentError& e : problems) c->Report(std::move(e), false);
 }
 
-bool PlayerLevelController::ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Debug::LogError("player levels: cannot read " + path);
+bool PlayerLevelController::ReadFile(const std::string& path, std::vector<ContentError>* problems,
+                                     std::string_view source) {
+    std::string name = source.empty() ? path : std::string(source);
+    std::string text, why;
+    if (!ContentFile::ReadText(path, text, why)) {
+        Debug::LogError("player levels: " + name + ": " + why);
+        if (problems) problems->push_back({name, "", why});
         allLevels.clear();
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    ReadTable(ss.str(), path);
-    return true;
+    std::vector<ContentError> found = ReadTable(text, name);
+    bool clean = found.empty();
+    if (problems) problems->insert(problems->end(), found.begin(), found.end());
+    return clean;
 }
 
-void PlayerLevelController::ReadTable(std::string_view text, std::string_view source) {
+std::vector<ContentError> PlayerLevelController::ReadTable(std::string_view text, std::string_view source) {
     allLevels.clear();
+    std::vector<ContentError> problems;
     std::string all(text);
     for (size_t p; (p = all.find("\r\n")) != std::string::npos;) all.replace(p, 2, "\n");
     std::string_view rest = all;
@@ -84,8 +95,12 @@ void PlayerLevelController::ReadTable(std::string_view text, std::string_view so
         LevelData d;
         if (cols.size() < 4 || !Number(cols[0], level) || !Number(cols[1], d.expRequiredForLevel) ||
             !Number(cols[2], d.ropeLen) || !Number(cols[3], d.maxPullSpeed)) {
-            Debug::LogError(std::string(source) + ":" + std::to_string(lineNo) +
-                            ": expected level,exp,ropeLen,maxPullSpeed (numbers); row skipped: " + std::string(line));
+            std::string row(line);
+            Utf8::Repair(row);  // the message may go into a harness answer
+            ContentError e{std::string(source), "line " + std::to_string(lineNo),
+                           "expected level,exp,ropeLen,maxPullSpeed (numbers in range); row skipped: " + row};
+            Debug::LogError(e.ToString());
+            problems.push_back(std::move(e));
             continue;
         }
         bool replaced = false;
@@ -96,6 +111,7 @@ void PlayerLevelController::ReadTable(std::string_view text, std::string_view so
             }
         if (!replaced) allLevels.emplace_back(level, d);
     }
+    return problems;
 }
 
 int PlayerLevelController::GetCurrentLevelFromExp(int exp) {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <set>
 
+#include "platform/content/content_file.h"
 #include "platform/scene/field_json.h"
 #include "util/marl_utils.h"
 
@@ -18,16 +18,10 @@ std::vector<GameSkin> SkinCatalogue::Load(std::vector<ContentError>& errors) {
 }
 
 std::vector<GameSkin> SkinCatalogue::Load(const fs::path& dataDir, std::vector<ContentError>& errors) {
-    std::ifstream in(dataDir / kFile);
-    if (!in) {
-        errors.push_back({kFile, "", "cannot read the character catalogue"});
-        return {};
-    }
     nlohmann::json j;
-    try {
-        in >> j;
-    } catch (const nlohmann::json::exception& e) {
-        errors.push_back({kFile, "", std::string("not valid JSON: ") + e.what()});
+    std::string where, message;
+    if (!ContentFile::ReadJson(dataDir / kFile, j, where, message)) {
+        errors.push_back({kFile, where, where.empty() ? message + " (the character catalogue)" : message});
         return {};
     }
     return Parse(j, kFile, errors);

@@ -28,30 +28,41 @@ TEST_F(LocManagerTest, LinesAreCountedAmongNonBlankLines) {
     EXPECT_TRUE(Logged(LogLevel::Error).empty());
 }
 
-TEST_F(LocManagerTest, BadLinesStopLoadingWithTheirIndex) {
+TEST_F(LocManagerTest, BadLinesKeepTheirPlaceAndAreReportedWithTheirLine) {
     std::string twelve = "Short";
     for (int i = 0; i < 12; ++i) twelve += "\tx";
+    std::string header = LocRow("Key", "h");
+    std::string brokenHeader = header;
+    brokenHeader.replace(brokenHeader.find("h-0"), 3, "h\xff" "0");
     const struct {
         const char* what;
         std::string table;
-        std::string error;
+        int line;        // of the broken line, as the text id counts
+        L language;
+        std::string text;  // what that line then gives in that language
+        std::string error;  // after "FILE:"
     } cases[] = {
-        // The index counts from 0 in the split text, blank lines included.
-        {"twelve cells", LocRow("Key", "h") + "\n\n" + twelve + "\n" + LocRow("After", "a"),
-         "Error parsing 'Loc_Strings.csv' line 2: Incorrect number of columns (has 12, expected 13\n" + twelve},
-        {"a single space is a data line", LocRow("Key", "h") + "\n \n" + LocRow("After", "a"),
-         "Error parsing 'Loc_Strings.csv' line 1: Incorrect number of columns (has 1, expected 13\n "},
-        {"no tab: the whole line is the one cell", "JustAKey\n",
-         "Error parsing 'Loc_Strings.csv' line 0: Incorrect number of columns (has 1, expected 13\nJustAKey"},
+        {"twelve cells", header + "\n\n" + twelve + "\n" + LocRow("After", "a"), 2, L::Arabic, "[MISSING!]",
+         "3: Incorrect number of columns (has 12, expected 13); the missing texts show as \"[MISSING!]\"\n" + twelve},
+        {"a single space is a data line", header + "\n \n" + LocRow("After", "a"), 2, L::French, "[MISSING!]",
+         "2: Incorrect number of columns (has 1, expected 13); the missing texts show as \"[MISSING!]\"\n "},
+        {"no tab: the whole line is the one cell", "JustAKey\n" + LocRow("After", "a"), 1, L::English, "JustAKey",
+         "1: Incorrect number of columns (has 1, expected 13); the missing texts show as \"[MISSING!]\"\nJustAKey"},
+        {"bad UTF-8 in the header", brokenHeader + "\n" + LocRow("After", "a"), 1, L::English, "h\xEF\xBF\xBD" "0",
+         "1: not valid UTF-8 (at byte 6 of the line); the broken bytes show as U+FFFD"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         LocManager::instance = nullptr;
         logStart = LogSystem::LastSeq();
         LocManager* m = MakeManager(c.table);
-        EXPECT_TRUE(m->allText.empty());
-        EXPECT_EQ(m->Get(1), "");
-        EXPECT_THAT(Logged(LogLevel::Error), ::testing::ElementsAre(c.error));
+        // The good lines are kept, and the bad one keeps its number.
+        ASSERT_EQ(m->allText.size(), static_cast<size_t>(c.line + 1));
+        m->currentLanguage = c.language;
+        EXPECT_EQ(m->Get(c.line), c.text);
+        m->currentLanguage = L::German;
+        EXPECT_EQ(m->Get(c.line + 1), "a-3");
+        EXPECT_THAT(Logged(LogLevel::Error), ::testing::ElementsAre(m->tableFile + ":" + c.error));
     }
 }
 
@@ -126,7 +137,9 @@ TEST_F(LocManagerTest, MissingTableAndSecondInstanceAreErrors) {
     auto* m = g->AddComponent<LocManager>();
     m->tableFile = (dir.path() / "nowhere.csv").string();
     scene.FinishConstruction(g);
-    EXPECT_THAT(Logged(LogLevel::Error), ::testing::ElementsAre("Could not open CSV file Resources/Loc_Strings"));
+    // The message names the file that was looked for, not a folder of another platform.
+    EXPECT_THAT(Logged(LogLevel::Error),
+                ::testing::ElementsAre("Could not open CSV file " + m->tableFile + ": cannot read the file"));
     EXPECT_EQ(m->Get(1), "");
     EXPECT_EQ(LocManager::instance, m);
 

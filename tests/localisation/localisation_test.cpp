@@ -79,6 +79,18 @@ TEST_F(LocalisationTest, ShortRowEndsTheTable) {
     EXPECT_THAT(Logged(LogLevel::Error), ElementsAre("not enough entries for string: Broken"));
 }
 
+TEST_F(LocalisationTest, BrokenUtf8IsMendedAndReportedWithItsLine) {
+    std::string broken = "Bad";
+    for (int i = 1; i < 13; ++i) broken += i == 2 ? "\tcaf\xc3" : "\tok";
+    auto table = Localisation::ReadStringTable(HeaderRow() + "\n" + Row("One") + "\n" + broken + "\n" + Row("Two"),
+                                               "tables/words.tsv");
+    ASSERT_TRUE(table.has_value());
+    EXPECT_EQ(table->size(), 3u);
+    EXPECT_EQ(table->at("BAD")[2], "caf\xEF\xBF\xBD");
+    EXPECT_THAT(Logged(LogLevel::Error),
+                ElementsAre("tables/words.tsv:3: not valid UTF-8 (at byte 11 of the line); the broken bytes show as U+FFFD"));
+}
+
 TEST_F(LocalisationTest, TrailingEmptyLineEndsTheTableWithAMessage) {
     auto table = Localisation::ReadStringTable(HeaderRow() + "\n" + Row("One") + "\n");
     ASSERT_TRUE(table.has_value());

@@ -19,7 +19,8 @@ protected:
 TEST_F(PlayerLevelTest, ReadsRowsSkippingTheHeaderBlankLinesAndBadRows) {
     uint64_t seq = LogSystem::LastSeq();
     PlayerLevelController::ReadTable(
-        "Level,Exp,Rope,Pull\r\n0,0,6,12\r\n\r\n1, 100 ,6.5,12.5,extra\n2,abc,1,1\n2,300,7,13\n1,150,8,14\n3,400\n",
+        "Level,Exp,Rope,Pull\r\n0,0,6,12\r\n\r\n1, 100 ,6.5,12.5,extra\n2,abc,1,1\n2,300,7,13\n1,150,8,14\n3,400\n"
+        "4,4294967299,1,1\n5,1,1e39,1\n6,1,1,inf\n",
         "levels.csv");
     EXPECT_EQ(Levels(), (std::vector<int>{0, 1, 2}));
     LevelData one = PlayerLevelController::GetLevelData(1);
@@ -27,9 +28,11 @@ TEST_F(PlayerLevelTest, ReadsRowsSkippingTheHeaderBlankLinesAndBadRows) {
     EXPECT_FLOAT_EQ(one.ropeLen, 8.0f);
     EXPECT_FLOAT_EQ(one.maxPullSpeed, 14.0f);
     auto errors = LogSystem::Since(seq, LogLevel::Error);
-    ASSERT_EQ(errors.size(), 2u);
-    EXPECT_NE(errors[0].text.find("levels.csv:5"), std::string::npos) << errors[0].text;
-    EXPECT_NE(errors[1].text.find("levels.csv:8"), std::string::npos) << errors[1].text;
+    // Numbers out of range are bad rows too, not wrapped or infinite.
+    ASSERT_EQ(errors.size(), 5u);
+    const char* lines[] = {"levels.csv: line 5: ", "levels.csv: line 8: ", "levels.csv: line 9: ",
+                           "levels.csv: line 10: ", "levels.csv: line 11: "};
+    for (size_t i = 0; i < 5; ++i) EXPECT_EQ(errors[i].text.rfind(lines[i], 0), 0u) << errors[i].text;
 }
 
 TEST_F(PlayerLevelTest, LevelFromExpIsTheLastRowReachedInFileOrder) {

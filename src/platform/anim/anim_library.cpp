@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/anim/json_file.h"
 #include "platform/base/log.h"
@@ -274,11 +275,11 @@ std::shared_ptr<const AnimatorController> AnimationLibrary::ParseController(cons
             if (d.is_boolean()) p.initial = d.get<bool>() ? 1.0f : 0.0f;
             else Error(file, at + "/default", "expected true or false");
         } else if (p.type == AnimatorParameterType::Int) {
-            if (d.is_number_integer()) p.initial = static_cast<float>(d.get<long long>());
-            else Error(file, at + "/default", "expected an integer");
+            if (d.is_number_integer() && std::fabs(d.get<double>()) <= 16777216.0) p.initial = static_cast<float>(d.get<double>());
+            else Error(file, at + "/default", "expected an integer (at most 16777216 either way)");
         } else {
-            if (d.is_number()) p.initial = d.get<float>();
-            else Error(file, at + "/default", "expected a number");
+            if (d.is_number() && std::fabs(d.get<double>()) <= std::numeric_limits<float>::max()) p.initial = d.get<float>();
+            else Error(file, at + "/default", d.is_number() ? "number out of range" : "expected a number");
         }
     }
     c->parameters = std::move(cf.parameters);

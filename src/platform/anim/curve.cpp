@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace tw {
 
@@ -19,6 +20,12 @@ struct KeyListAccess final : ListAccess {
         v.Value("", raw);
         if (raw.is_array() && raw.size() >= 2 && raw.size() <= 4 &&
             std::all_of(raw.begin(), raw.end(), [](const nlohmann::json& e) { return e.is_number(); })) {
+            if (!std::all_of(raw.begin(), raw.end(), [](const nlohmann::json& e) {
+                    return std::fabs(e.get<double>()) <= std::numeric_limits<float>::max();
+                })) {
+                v.Invalid("", "number out of range in the key " + raw.dump());
+                return;
+            }
             k = Keyframe(raw[0].get<float>(), raw[1].get<float>(), raw.size() > 2 ? raw[2].get<float>() : 0.0f,
                          raw.size() > 3 ? raw[3].get<float>() : 0.0f);
             return;

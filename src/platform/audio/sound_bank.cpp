@@ -226,15 +226,25 @@ void ReadVoice(Reader& r, const json& j, const std::string& path, float tempo, V
                     continue;
                 }
                 Note note;
-                note.start = n[0].get<float>() * beat;
-                note.length = n[1].get<float>() * beat;
-                if (note.start < 0 || note.length <= 0) {
-                    r.Error(at, "a note starts at a beat from 0 and lasts more than 0 beats");
+                // In seconds, a note fits in the longest voice (600 s): beyond it the numbers
+                // would only make a sound too long to render.
+                double start = n[0].get<double>() * beat, length = n[1].get<double>() * beat;
+                if (!(start >= 0 && start <= 600) || !(length > 0 && length <= 600)) {
+                    r.Error(at, "a note starts at a beat from 0 and lasts more than 0 beats, within 600 seconds");
                     continue;
                 }
+                note.start = static_cast<float>(start);
+                note.length = static_cast<float>(length);
                 if (v.wave == Wave::Noise && n[2].is_null()) note.frequency = 0;
                 else if (!r.Pitch(n[2], at + "/2", note.frequency)) continue;
-                if (n.size() == 4) note.gain = n[3].get<float>();
+                if (n.size() == 4) {
+                    double gain = n[3].get<double>();
+                    if (!(gain >= 0 && gain <= 16)) {
+                        r.Error(at + "/3", "expected a level from 0 to 16");
+                        continue;
+                    }
+                    note.gain = static_cast<float>(gain);
+                }
                 v.notes.push_back(note);
             }
         }

@@ -97,7 +97,8 @@ int Harness::Run(std::istream& in, std::ostream& out) {
     while (!quit_ && std::getline(in, line)) {
         ++number;
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        out << Handle(line, number).dump() << '\n';
+        // Replaced, not thrown: a text from anywhere (a table, a stored value) may be broken UTF-8.
+        out << Handle(line, number).dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
         out.flush();
     }
     if (!quit_) saveFailed_ = !host_.Quit();  // the input ended: leave as a closing app would

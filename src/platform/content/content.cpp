@@ -57,6 +57,11 @@ void Content::Error(std::string file, std::string path, std::string message) {
     errors_.push_back(std::move(e));
 }
 
+void Content::Report(ContentError error, bool log) {
+    if (log) Debug::LogError(error.ToString());
+    errors_.push_back(std::move(error));
+}
+
 bool Content::ReadJson(const fs::path& file, json& out) {
     std::string where, message;
     if (ContentFile::ReadJson(file, out, where, message)) return true;

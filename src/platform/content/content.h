@@ -60,11 +60,16 @@ public:
     // Loads every template: the content check.
     bool LoadAllTemplates();
 
-    // Builds content/scenes/NAME.json in the scene and wakes it. Required: false on any error.
+    // Builds content/scenes/NAME.json in the scene and wakes it. Required: false on any error,
+    // also one reported while its objects wake.
     bool LoadScene(Scene& scene, std::string_view name);
     // Builds one object from JSON (as in a scene file) under parent; for tests and tools.
     GameObject* BuildObject(Scene& scene, const nlohmann::json& node, std::string_view sourceName,
                             Transform* parent = nullptr);
+
+    // A problem in required content that a component finds as it wakes (the character
+    // catalogue, the level table): the scene being loaded then fails, and start-up stops.
+    void Report(ContentError error, bool log = true);
 
     const std::vector<ContentError>& errors() const { return errors_; }
     void ClearErrors() { errors_.clear(); }

@@ -321,7 +321,7 @@ bool Content::LoadScene(Scene& scene, std::string_view name) {
         return false;
     }
     for (GameObject* g : b.sceneRoots) scene.FinishConstruction(g);
-    return true;
+    return errors_.size() == before;
 }
 
 GameObject* Content::BuildObject(Scene& scene, const json& node, std::string_view sourceName, Transform* parent) {
