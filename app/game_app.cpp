@@ -30,7 +30,8 @@ constexpr int kQuitSaveAttempts = 6;
 constexpr std::chrono::milliseconds kQuitSavePause{100};
 }
 
-GameApp::GameApp(Options options) : options_(std::move(options)) {}
+GameApp::GameApp(Options options)
+    : options_(std::move(options)), frameSeconds_(static_cast<float>(1.0 / options_.fps)) {}
 
 GameApp::~GameApp() {
     if (renderer_) renderer_->Detach();
@@ -56,6 +57,7 @@ int GameApp::StartUp() {
     LogSystem::Configure({(dataDir_ / "tumblewick.log").string(), true,
                           options_.script.empty() ? LogLevel::Log : LogLevel::Warning});
     if (options_.seed) Random::InitState(*options_.seed);
+    jitterState_ = Random::Seed() ^ 0x6a09e667f3bcc909ull;
     Debug::Log(fmt::format("Tumblewick starting: data folder {}, content {}, seed {}", dataDir_.string(),
                            options_.contentDir, Random::Seed()));
 
@@ -219,9 +221,10 @@ int GameApp::RunWindow() {
         }
         scene_->Frame(dt);  // the render system presents at vsync
         ++frames;
-        // Without vsync (some virtual displays) keep to about 60 frames a second.
+        // Without vsync (some virtual displays) keep to about --fps frames a second.
+        const auto pace = std::chrono::duration<float>(frameSeconds_ * 0.9f);
         auto spent = clock::now() - now;
-        if (spent < std::chrono::milliseconds(15)) std::this_thread::sleep_for(std::chrono::milliseconds(15) - spent);
+        if (spent < pace) std::this_thread::sleep_for(pace - spent);
     }
     std::string written;
     bool shotOk = options_.screenshot.empty() || WriteScreenshot(options_.screenshot, &written);
@@ -247,9 +250,20 @@ int GameApp::RunScript() {
     return status;
 }
 
+float GameApp::NextHeadlessFrame() {
+    if (options_.frameJitter <= 0.0) return frameSeconds_;
+    // splitmix64: a stream of its own, so that jitter changes no draw the game makes.
+    uint64_t z = (jitterState_ += 0x9e3779b97f4a7c15ull);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    z ^= z >> 31;
+    const double u = static_cast<double>(z >> 11) * 0x1.0p-53;  // [0, 1)
+    return static_cast<float>(frameSeconds_ * (1.0 + options_.frameJitter * (2.0 * u - 1.0)));
+}
+
 void GameApp::AdvanceFrame() {
     PumpWindow();
-    scene_->Frame(kHeadlessFrame);
+    scene_->Frame(NextHeadlessFrame());
 }
 
 void GameApp::AppEvent(std::string_view event) {

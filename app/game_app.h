@@ -23,19 +23,19 @@ public:
 
     // HarnessHost
     void AdvanceFrame() override;
-    float FrameSeconds() const override { return kHeadlessFrame; }
+    float FrameSeconds() const override { return frameSeconds_; }
     Scene& scene() override { return *scene_; }
     void AppEvent(std::string_view event) override;
     bool Quit() override;
 
 private:
-    static constexpr float kHeadlessFrame = 1.0f / 60.0f;
     int StartUp();
     void ChooseBackend();
     int RunFrames(int frames);
     int RunWindow();
     int RunScript();
     void PumpWindow();
+    float NextHeadlessFrame();  // the nominal frame time, jittered when asked
     bool WriteScreenshot(const std::string& path, std::string* written);
     std::string DefaultScreenshotPath() const;
 
@@ -53,6 +53,8 @@ private:
     bool paused_ = false;
     bool quitDone_ = false;
     bool quitSaved_ = true;  // the final save went through
+    float frameSeconds_ = 1.0f / 60.0f;
+    uint64_t jitterState_ = 0;  // the jitter's own generator: the game's shared one stays untouched
 };
 
 }  // namespace tw

@@ -1,11 +1,42 @@
 #include "options.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
 
 namespace tw {
+
+namespace {
+
+// A number in [min, max]; NaN and infinities are refused too.
+CLI::Validator Between(double min, double max, std::string what) {
+    return CLI::Validator(
+        [=](std::string& v) -> std::string {
+            char* end = nullptr;
+            const double d = std::strtod(v.c_str(), &end);
+            if (v.empty() || *end != '\0' || !std::isfinite(d) || d < min || d > max)
+                return fmt::format("{} is a number from {} to {}, not '{}'", what, min, max, v);
+            return {};
+        },
+        fmt::format("NUMBER in [{} - {}]", min, max));
+}
+
+void AddFrameTimingOptions(CLI::App& cli, Options& o) {
+    cli.add_option("--fps", o.fps,
+                   "Frames per second: headless, each frame advances 1/N s of game time (default 60; any rate "
+                   "from 10 to 1000, such as 47.9); in a window, the rate kept to without vsync")
+        ->check(Between(10.0, 1000.0, "--fps"));
+    cli.add_option("--frame-jitter", o.frameJitter,
+                   "Headless: vary each frame's time at random by up to this fraction of it (0 to 0.9), as a "
+                   "window's frames vary; repeatable with --seed")
+        ->check(Between(0.0, 0.9, "--frame-jitter"));
+}
+
+}  // namespace
 
 std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     CLI::App cli{"Tumblewick: tap and hold to jump."};
@@ -46,6 +77,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
             if (w < 64 || h < 64 || w > 8192 || h > 8192) return "the window is 64 to 8192 pixels on each side";
             return {};
         });
+    AddFrameTimingOptions(cli, o);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

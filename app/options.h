@@ -19,6 +19,11 @@ struct Options {
     bool autoplay = false;    // the player bot plays
     int windowWidth = 540;    // the window (and the headless frame) in pixels, portrait
     int windowHeight = 960;
+    // Frame timing. Headless: each frame advances 1/fps s of game time (60 by default), varied
+    // by up to frameJitter of itself when asked, as a real window's frames vary. In a window:
+    // the frame rate the loop keeps to when the display does not pace it.
+    double fps = 60.0;
+    double frameJitter = 0.0;  // 0 to 0.9
 };
 
 // Parses argv. Returns an exit status to leave with (0 after --help, 2 for bad arguments), or

@@ -188,13 +188,20 @@ bool PlayerObject::CanJump() const {
 // ---- per frame --------------------------------------------------------------------------------
 
 void PlayerObject::SampleInput() {
+    // Once a frame, before the frame's first step when it has one: a press acts in the step
+    // that follows it, not a frame later.
+    if (sampledFrame_ == Time::frameCount) return;
+    sampledFrame_ = Time::frameCount;
     if (GameController::InputConsumed || Input::touchCount() == 0) return;
     const Touch touch = Input::GetTouch(0);
     const bool over = touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled;
     inputUp = over && (inputPersist || inputDown);
     inputDown = touch.phase == TouchPhase::Began && !EventSystem::IsPointerOverGameObject(touch.fingerId);
     inputPersist = !over && (inputPersist || inputDown);
-    if (inputDown) lastInputDown = static_cast<float>(Time::time);
+    // The edges wait for the next fixed step, which is where the body acts on them: a frame
+    // without a step (a fast display) loses none, a frame with two acts on them once.
+    if (inputDown) pressSeen_ = true;
+    if (inputUp) releaseSeen_ = true;
 }
 
 void PlayerObject::Update() {
@@ -207,6 +214,29 @@ void PlayerObject::Update() {
                                  !PlayerController::RescuePause);
     SampleInput();
     if (reloadDelay < 0.0f) GameController::currentState = GameStates::EOR;
+    switch (currentState) {
+        case PlayerStates::Jumping: LandingCue(false, "SFX_Running_Lp"); break;
+        case PlayerStates::Falling: LandingCue(true, "Land"); break;
+        case PlayerStates::Dead: DeadHandler(); break;
+        default: break;
+    }
+}
+
+// What the frame's handlers did once, per fixed step: the press and the release the frames have
+// seen since the last step, the death zones, and the state's own rules. Game time runs in steps,
+// so the same touches at the same times give the same run at any frame rate.
+void PlayerObject::StepInput() {
+    const bool held = inputPersist, frameDown = inputDown, frameUp = inputUp;
+    inputDown = pressSeen_;
+    inputUp = releaseSeen_;
+    // A press and its release both between two steps (a quick tap on a fast display) still
+    // count as a press held for this step.
+    inputPersist = held || pressSeen_;
+    if (inputDown) {
+        pressStepTime_ = Time::fixedTime;
+        lastInputDown = static_cast<float>(pressStepTime_);
+    }
+    pressSeen_ = releaseSeen_ = false;
     if (currentState != PlayerStates::Dead && currentState != PlayerStates::Dying && Collider() &&
         Collider()->isActiveAndEnabled() && Collider()->IsTouchingLayers(Mask({"Death"}))) {
         if (PlayerController::instance) PlayerController::instance->KillBothPlayers("Died by hitting a death collider");
@@ -219,12 +249,13 @@ void PlayerObject::Update() {
         case PlayerStates::Jumping: JumpingHandler(); break;
         case PlayerStates::Falling: FallingHandler(); break;
         case PlayerStates::OnWall: WallHandler(); break;
-        case PlayerStates::Dead: DeadHandler(); break;
-        case PlayerStates::Dying: return;
-        case PlayerStates::InWater:
-        case PlayerStates::InQuickSand: break;
+        default: break;
     }
-    lastState = currentState;
+    if (currentState != PlayerStates::Dying) lastState = currentState;
+    // The frame's own view of the touch goes on; only this step counted the quick tap as held.
+    inputPersist = held;
+    inputDown = frameDown;
+    inputUp = frameUp;
 }
 
 void PlayerObject::ReadyHandler() {
@@ -263,22 +294,21 @@ void PlayerObject::LandingCue(bool includeNoJump, const char* sound) {
 }
 
 void PlayerObject::JumpingHandler() {
-    LandingCue(false, "SFX_Running_Lp");
     const float minInput = PlayerController::instance ? PlayerController::instance->minInputTime : 0.1f;
-    if (static_cast<float>(Time::time) - lastInputDown >= minInput && (inputUp || !inputPersist)) {
+    // Counted in steps from the one that took the press: a hold of minInputTime jumps that long.
+    if (Time::fixedTime - pressStepTime_ >= minInput - 1e-4 && (inputUp || !inputPersist)) {
         Stop();
         if (Rigidbody2D* rb = Body()) rb->SetIsKinematic(false);
     }
     if (hasJumped && myTurn && inputPersist) {
         const float angle = transform()->eulerAngles().z;
-        const float upright = MoveTowardsAngle(angle, 0.0f, 720.0f * Time::deltaTime);
+        const float upright = MoveTowardsAngle(angle, 0.0f, 720.0f * Time::fixedDeltaTime);
         transform()->SetEulerAngles({0.0f, 0.0f, upright});
         if (Rigidbody2D* rb = Body()) rb->SetAngularVelocity(0.0f);
     }
 }
 
 void PlayerObject::FallingHandler() {
-    LandingCue(true, "Land");
     if (myTurn && OtherReady()) OtherTakesTurn();
 }
 
@@ -312,54 +342,49 @@ void PlayerObject::StartWallClimb() {
     if (Rigidbody2D* rb = Body()) rb->SetRotation(90.0f);
     transform()->SetEulerAngles({0.0f, 0.0f, 90.0f});
     wallJumping = true;
-    StartCoroutine(WallClimb(start, height, skinHeight));
+    climb_ = {true, start, height, skinHeight, 0.0f};
+    climbStartedThisStep_ = true;
+    ClimbStep(Time::fixedDeltaTime);
 }
 
-Sequence PlayerObject::WallClimb(Vector2 start, float height, float skinHeight) {
+// The climb and the turn upright after it move the body, so they run in the fixed steps: a
+// timer over wallJumpTime, as a timed sequence would count it, whatever the frame rate.
+void PlayerObject::ClimbStep(float dt) {
     PlayerController* roster = PlayerController::instance;
     const float time = roster ? roster->wallJumpTime : 0.4f;
-    // The climb's values stay in this sequence, which runs the loop to its end; the action
-    // reaches them through one pointer, small enough for std::function to hold without the heap.
-    struct Climb {
-        Vector2 start;
-        float height, skinHeight;
-    };
-    const Climb climb{start, height, skinHeight};
-    co_await QuillUtils::TimerLoop(
-        time,
-        [this, c = &climb](float t) {
-            const Vector2 start = c->start;
-            const float height = c->height, skinHeight = c->skinHeight;
-            const float lift = PlayerController::instance ? PlayerController::instance->wallJumpCurve.Evaluate(t) : t;
-            const Vector2 p{start.x, start.y + height * lift};
-            if (Rigidbody2D* rb = Body()) rb->SetPosition(p);
-            transform()->SetPosition({p.x, p.y, transform()->position().z});
-            const Vector3 now = transform()->position();
-            if (wallJumping && !Physics2D::Raycast({now.x - 1.0f, now.y}, {1.0f, 0.0f}, skinHeight,
-                                                   Mask({GroundCollisionLayer}))) {
-                wallJumping = false;
-                StartCoroutine(TurnUpright(PlayerController::instance ? PlayerController::instance->wallJumpTime
-                                                                      : 0.4f));
-            }
-        },
-        [this]() {
-            if (currentState == PlayerStates::Dead || currentState == PlayerStates::Dying) return;
-            currentState = PlayerStates::Falling;
-            if (Animator* anim = Anim()) anim->SetBool("Jump", true);
-            SetKinematic(false);
-            const Vector2 force = PlayerController::instance ? PlayerController::instance->wallJumpEndForce
-                                                             : Vector2{2.0f, 4.0f};
-            if (Rigidbody2D* rb = Body()) rb->SetVelocity(force);
-        });
+    climb_.timer += dt;
+    if (climb_.timer >= time) {
+        climb_.active = false;
+        if (currentState == PlayerStates::Dead || currentState == PlayerStates::Dying) return;
+        currentState = PlayerStates::Falling;
+        if (Animator* anim = Anim()) anim->SetBool("Jump", true);
+        SetKinematic(false);
+        const Vector2 force = roster ? roster->wallJumpEndForce : Vector2{2.0f, 4.0f};
+        if (Rigidbody2D* rb = Body()) rb->SetVelocity(force);
+        return;
+    }
+    const float t = time > 0.0f ? climb_.timer / time : 1.0f;
+    const float lift = roster ? roster->wallJumpCurve.Evaluate(t) : t;
+    const Vector2 p{climb_.start.x, climb_.start.y + climb_.height * lift};
+    if (Rigidbody2D* rb = Body()) rb->SetPosition(p);
+    transform()->SetPosition({p.x, p.y, transform()->position().z});
+    const Vector3 now = transform()->position();
+    if (wallJumping && !Physics2D::Raycast({now.x - 1.0f, now.y}, {1.0f, 0.0f}, climb_.skinHeight,
+                                           Mask({GroundCollisionLayer}))) {
+        wallJumping = false;
+        upright_ = {true, transform()->eulerAngles().z, 0.0f};
+    }
 }
 
-Sequence PlayerObject::TurnUpright(float seconds) {
-    const float from = transform()->eulerAngles().z;
-    return QuillUtils::TimerLoop(seconds, [this, from](float t) {
-        const float angle = LerpAngle(from, 0.0f, t);
-        transform()->SetEulerAngles({0.0f, 0.0f, angle});
-        if (Rigidbody2D* rb = Body()) rb->SetRotation(angle);
-    });
+void PlayerObject::UprightStep(float dt) {
+    const float time = PlayerController::instance ? PlayerController::instance->wallJumpTime : 0.4f;
+    upright_.timer += dt;
+    const float t = time > 0.0f ? std::min(1.0f, upright_.timer / time) : 1.0f;
+    if (upright_.timer >= time) upright_.active = false;
+    if (!upright_.active && t < 1.0f) return;
+    const float angle = LerpAngle(upright_.from, 0.0f, t);
+    transform()->SetEulerAngles({0.0f, 0.0f, angle});
+    if (Rigidbody2D* rb = Body()) rb->SetRotation(angle);
 }
 
 void PlayerObject::DeadHandler() {
@@ -371,6 +396,16 @@ void PlayerObject::DeadHandler() {
 
 void PlayerObject::FixedUpdate() {
     if (!Live()) return;
+    if (!GameController::PAUSE) {
+        SampleInput();
+        StepInput();
+    }
+    const float dt = Time::fixedDeltaTime;
+    if (currentState == PlayerStates::Dead || currentState == PlayerStates::Dying) climb_.active = upright_.active = false;
+    if (upright_.active) UprightStep(dt);
+    // A climb started by this step's press has taken its first step already.
+    if (climb_.active && !climbStartedThisStep_) ClimbStep(dt);
+    climbStartedThisStep_ = false;
     switch (currentState) {
         case PlayerStates::Jumping:
             if (currentJumpTimer == 0.0f) CreateJumpCurve();
@@ -721,6 +756,10 @@ void PlayerObject::Reset() {
     wallJumpsDone = 0;
     currentVelocity = {};
     inputDown = inputUp = inputPersist = false;
+    pressSeen_ = releaseSeen_ = false;
+    pressStepTime_ = -1000.0;
+    climb_ = {};
+    upright_ = {};
     hasDoneIntroLanding = false;
     GameController::InputConsumed = true;
     if (PlayerController::instance) PlayerController::instance->SetScore(0);

@@ -128,6 +128,7 @@ public:
 
 private:
     void SampleInput();
+    void StepInput();
     void ReadyHandler();
     void JumpingHandler();
     void FallingHandler();
@@ -150,8 +151,8 @@ private:
     void StartDrowningTimer();
     Sequence DrowningTimer(float seconds);
     Sequence SlowMotion();
-    Sequence WallClimb(Vector2 start, float height, float skinHeight);
-    Sequence TurnUpright(float seconds);
+    void ClimbStep(float dt);
+    void UprightStep(float dt);
     Animator* Anim() const;
 
     Ref<Rigidbody2D> body_;
@@ -160,6 +161,19 @@ private:
     Ref<TrailRenderer> trail_;
     Ref<GameObject> trailObject_;
     int skinIndex_ = -1;
+    bool pressSeen_ = false, releaseSeen_ = false;  // touch edges waiting for the next fixed step
+    double pressStepTime_ = -1000.0;                 // the end of the step that took the last press
+    struct Climb {
+        bool active = false;
+        Vector2 start;
+        float height = 0.0f, skinHeight = 0.0f, timer = 0.0f;
+    } climb_;
+    struct Upright {
+        bool active = false;
+        float from = 0.0f, timer = 0.0f;
+    } upright_;
+    bool climbStartedThisStep_ = false;
+    int sampledFrame_ = -1;
     int drowningGeneration_ = 0;  // a reset makes pending timers do nothing
     // The running drowning timer and the generation it counts for: while it runs, staying in the
     // water starts no other (the first timer decides, later ones would find the body dead).

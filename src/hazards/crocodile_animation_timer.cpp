@@ -45,7 +45,7 @@ void CrocodileAnimationTimer::Remember() {
     startingPos = currentPos.y;
 }
 
-void CrocodileAnimationTimer::Update() {
+void CrocodileAnimationTimer::FixedUpdate() {
     const float dt = Time::deltaTime;
     if (col && col->IsTouchingLayers(LayerMask::GetMask({"Player"}))) {
         touchingTimer += dt;

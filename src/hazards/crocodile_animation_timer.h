@@ -34,7 +34,7 @@ public:
     void Fields(FieldVisitor& v) override;
 
     void Start() override;
-    void Update() override;
+    void FixedUpdate() override;  // it moves (or times) what can kill: in steps, at any frame rate
     void OnEnable() override;
     void OnDisable() override;
 

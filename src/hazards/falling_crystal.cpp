@@ -25,7 +25,7 @@ void FallingCrystal::Fields(FieldVisitor& v) {
 
 void FallingCrystal::Methods(MethodTable& m) { m.Add("ResetObject", &FallingCrystal::ResetObject); }
 
-void FallingCrystal::Update() {
+void FallingCrystal::FixedUpdate() {
     const float dt = Time::deltaTime;
     transform()->Translate(Vector3::down() * (fallSpeed * dt));
     if (triggerTimer) {

@@ -30,7 +30,7 @@ public:
 
     void Fields(FieldVisitor& v) override;
     static void Methods(MethodTable& m);
-    void Update() override;
+    void FixedUpdate() override;  // it moves (or times) what can kill: in steps, at any frame rate
 
     void ResetObject();
     // ResetObject on every crystal in the copy and below it, inactive ones included.

@@ -40,15 +40,21 @@ void FallingPlatform::OnCollisionEnter2D(Collision2D& collision) {
     // Only the first touch counts: a second one before the drop changes nothing.
     if (fallPending_ || falling) return;
     fallPending_ = true;
-    StartCoroutine(QuillUtils::Delay(delay, [this] { StartFalling(); }));
+    fallIn_ = delay;  // counted down in the steps, so it drops at the same moment at any frame rate
 }
 
 void FallingPlatform::StartFalling() {
     falling = true;
+    fallPending_ = false;
     if (Animator* a = animator.get(); a && !animTriggerName.empty()) a->SetTrigger(animTriggerName);
 }
 
-void FallingPlatform::Update() {
+void FallingPlatform::FixedUpdate() {
+    if (fallPending_ && !falling) {
+        fallIn_ -= Time::fixedDeltaTime;
+        if (fallIn_ > 0.0f) return;
+        StartFalling();
+    }
     if (!falling) return;
     const float dt = Time::deltaTime;
     fallSpeed += gravity * dt;

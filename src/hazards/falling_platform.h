@@ -29,12 +29,13 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    void Update() override;
+    void FixedUpdate() override;  // it moves (or times) what can kill: in steps, at any frame rate
     void OnCollisionEnter2D(Collision2D& collision) override;
 
 private:
     void StartFalling();
     bool fallPending_ = false;  // a touch has started the countdown
+    float fallIn_ = 0.0f;       // what is left of it
 };
 
 }  // namespace tw

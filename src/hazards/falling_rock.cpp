@@ -46,7 +46,7 @@ void FallingRock::SetStateActive() {
     Audio::Play("Cave_Shake");
 }
 
-void FallingRock::Update() {
+void FallingRock::FixedUpdate() {
     if (state != State::Falling) return;
     const float dt = Time::deltaTime;
     timeTracker -= dt;

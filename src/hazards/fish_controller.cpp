@@ -44,7 +44,7 @@ bool FishController::IsWithinMovementBounds(Vector3 p) const {
            p.y < startPos.y + topLeftLocal_.y && p.y > startPos.y + bottomRightLocal_.y;
 }
 
-void FishController::Update() {
+void FishController::FixedUpdate() {
     const Vector3 here = transform()->position();
     Collider2D* near = Physics2D::OverlapCircle(here.xy(), playerRadius, LayerMask::GetMask({"Player"}));
     Vector3 body;

@@ -30,7 +30,7 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    void Update() override;
+    void FixedUpdate() override;  // it moves (or times) what can kill: in steps, at any frame rate
 
     // Inside the chase area (bounds exclusive).
     bool IsWithinMovementBounds(Vector3 position) const;

@@ -96,9 +96,14 @@ void FlyingDragon::FixedUpdate() {
     const GameStates s = GameController::currentState;
     if (s != GameStates::PLAYING && s != GameStates::EOR) return;
     transform()->Translate({-flyingSpeed * Time::fixedDeltaTime, 0, 0}, true);
+    // Its colliders follow at once: a frame with two steps must not test the second against
+    // where the first left them.
+    FollowWave();
 }
 
-void FlyingDragon::LateUpdate() {
+void FlyingDragon::LateUpdate() { FollowWave(); }
+
+void FlyingDragon::FollowWave() {
     if (pointsCount <= 0) return;
     const float worldX = transform()->position().x;
     for (int i = 0; i < pointsCount; ++i) {

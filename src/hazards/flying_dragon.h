@@ -40,6 +40,7 @@ public:
     void Awake() override;
     void FixedUpdate() override;
     void LateUpdate() override;
+    void FollowWave();  // the body's wave, its head, tail, line and colliders, from where it is
 
 private:
     static bool Valid(float len, float waveLen, int smoothness);

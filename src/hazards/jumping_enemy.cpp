@@ -48,10 +48,12 @@ void JumpingEnemy::OnDisable() {
     SetZAngle(startingRot);
 }
 
-void JumpingEnemy::Update() { timeUntilNextJump -= Time::deltaTime; }
-
+// The wait and the leap both count in steps, so it leaps at the same moment at any frame rate.
 void JumpingEnemy::FixedUpdate() {
-    if (timeUntilNextJump > 0.0f) return;
+    if (timeUntilNextJump > 0.0f) {
+        timeUntilNextJump -= Time::fixedDeltaTime;
+        if (timeUntilNextJump > 0.0f) return;
+    }
     const float dt = Time::fixedDeltaTime;
     const float y = yStart + jumpCurve.Evaluate(currentJumpPos);
     currentJumpPos += dt;

@@ -33,7 +33,6 @@ public:
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
-    void Update() override;
     void FixedUpdate() override;
 
 private:

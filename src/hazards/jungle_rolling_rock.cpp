@@ -21,7 +21,7 @@ void JungleRollingRock::Init(BezierCurve* _curve) {
     SetEnabled(true);
 }
 
-void JungleRollingRock::Update() {
+void JungleRollingRock::FixedUpdate() {
     BezierCurve* path = curve.get();
     if (!path) return;
     if (timeTracker <= 0.0f) {

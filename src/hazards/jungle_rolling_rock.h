@@ -19,7 +19,7 @@ public:
     bool soundPlayed = false;
 
     void Fields(FieldVisitor& v) override;
-    void Update() override;
+    void FixedUpdate() override;  // it moves (or times) what can kill: in steps, at any frame rate
 
     // Takes the path and starts the roll from its beginning. A boulder that rolled to its end
     // and stopped rolls again (a pooled copy placed anew).

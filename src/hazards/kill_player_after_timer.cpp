@@ -26,7 +26,7 @@ void KillPlayerAfterTimer::OnDisable() {
     timer.currentTime = timer.setTime;
 }
 
-void KillPlayerAfterTimer::Update() {
+void KillPlayerAfterTimer::FixedUpdate() {
     if (!hasplayed) return;
     if (timer.Update(Time::deltaTime) && PlayerController::instance)
         PlayerController::instance->KillBothPlayers("Time death from " + gameObject()->name());

@@ -17,6 +17,6 @@ void Rotator::Start() {
     if (randomOffset) transform()->Rotate(vector * static_cast<float>(Random::Range(0, 360)), space == Space::World);
 }
 
-void Rotator::Update() { transform()->Rotate(vector * (speed * Time::deltaTime), space == Space::World); }
+void Rotator::FixedUpdate() { transform()->Rotate(vector * (speed * Time::deltaTime), space == Space::World); }
 
 }  // namespace tw

@@ -47,7 +47,7 @@ void WaypointNav::OnEnable() {
 
 void WaypointNav::OnDisable() { transform()->SetPosition(startPos); }
 
-void WaypointNav::Update() {
+void WaypointNav::FixedUpdate() {
     const Vector3 own = transform()->position();
     bool chasing = false;
     if (Collider2D* body = Physics2D::OverlapCircle({own.x, own.y}, playerRadius, LayerMask::GetMask({"Player"}))) {

@@ -32,7 +32,7 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    void Update() override;
+    void FixedUpdate() override;  // it moves (or times) what can kill: in steps, at any frame rate
 
     void Init(const std::vector<Ref<Transform>>& _waypoints);
     // The same with the waypoints' local positions given directly.

@@ -55,7 +55,22 @@ Rect ViewAround(Vector2 at) {
     return view;
 }
 
-float Tiebreak(int holdFrames) { return 0.002f * static_cast<float>(holdFrames); }
+float Tiebreak(int holdSteps) { return 0.002f * static_cast<float>(holdSteps); }
+
+// The fixed steps the game has taken: the bot's clock. It decides once after each step, and its
+// presses reach the body in the step after, so it plays the same at any frame rate.
+long long StepsTaken() {
+    const double step = Time::fixedDeltaTime > 0.0f ? Time::fixedDeltaTime : 0.02;
+    return std::llround(Time::fixedTime / step);
+}
+
+// How many steps from now a press made at the next chance would be seen: the next frame may take
+// more than one step (a slow display), and the bot can press only between frames.
+int NextChance() {
+    const double step = Time::fixedDeltaTime > 0.0f ? Time::fixedDeltaTime : 0.02;
+    const double ahead = Time::time - Time::fixedTime + static_cast<double>(Time::deltaTime);
+    return std::max(1, static_cast<int>(std::floor(ahead / step + 1e-4)));
+}
 
 }  // namespace
 
@@ -114,13 +129,13 @@ void AutoPlayer::SwitchOff() {
 
 // ---- the finger -------------------------------------------------------------------------------
 
-void AutoPlayer::Press(int holdFrames, Plan plan, std::string why) {
+void AutoPlayer::Press(int holdSteps, Plan plan, std::string why) {
     if (fingerDown_ || Input::IsDown(fingerId)) return;
     Input::Press(fingerId, {Screen::width * 0.5f, Screen::height * 0.4f});
     fingerDown_ = true;
-    pressFrame_ = Time::frameCount;
-    releaseFrame_ = Time::frameCount + std::max(1, holdFrames);
-    pressTime_ = Time::time;
+    pressStep_ = StepsTaken() + 1;  // the body sees it in the next step
+    releaseStep_ = pressStep_ + std::max(1, holdSteps);
+    pressTime_ = Time::fixedTime;
     plan_ = plan;
     ++presses_;
     decision_ = std::move(why);
@@ -137,16 +152,23 @@ void AutoPlayer::ReleaseFinger() {
 
 void AutoPlayer::Update() {
     if (instance != this) return;
-    if (fingerDown_ && Time::frameCount >= releaseFrame_) ReleaseFinger();
+    // The bot decides once after each fixed step; a frame without one has moved nothing the body
+    // acts on (animations still move, and it watches them every frame).
+    const long long steps = StepsTaken();
+    const bool stepped = steps != lastStep_;
+    lastStep_ = steps;
+    // Let go so that the release is seen in the step it was planned for.
+    if (stepped && fingerDown_ && steps + 1 >= releaseStep_) ReleaseFinger();
     if (GameController::PAUSE) return;
     const int round = static_cast<int>(GameController::currentState);
-    if (round != roundState_) {
+    if (stepped && round != roundState_) {
         roundState_ = round;
-        roundSince_ = Time::time;
+        roundSince_ = Time::fixedTime;
     }
     switch (GameController::currentState) {
         case GameStates::EOR:
-            if (!fingerDown_ && Time::time - roundSince_ >= replayDelay && Time::time - pressTime_ > 0.3)
+            if (stepped && !fingerDown_ && Time::fixedTime - roundSince_ >= replayDelay &&
+                Time::fixedTime - pressTime_ > 0.3)
                 Press(2, Plan::Tap, "replay");
             return;
         case GameStates::SOR:
@@ -158,10 +180,8 @@ void AutoPlayer::Update() {
     const Vector3 p = body->transform()->position();
     // Some hazards move in the fixed steps, some with the frame's animation: each is timed by
     // what moves it, so the frames without a step do not shake the fitted motion.
-    const bool stepped = Time::fixedTime != lastWatched_;
-    lastWatched_ = Time::fixedTime;
     watch_.Observe(ViewAround({p.x, p.y}), Time::time, Time::fixedTime, stepped);
-    PlayBody(*body);
+    if (stepped) PlayBody(*body);
 }
 
 void AutoPlayer::PlayBody(PlayerObject& body) {
@@ -169,13 +189,13 @@ void AutoPlayer::PlayBody(PlayerObject& body) {
     const int state = static_cast<int>(body.currentState);
     if (state != bodyState_) {
         bodyState_ = state;
-        bodySince_ = Time::time;
+        bodySince_ = Time::fixedTime;
     }
     const float y = body.transform()->position().y;
-    const int sincePress = Time::frameCount - pressFrame_;
+    const long long sincePress = StepsTaken() + 1 - pressStep_;  // steps since the body saw it
     switch (body.currentState) {
         case S::Dead:
-            if (!fingerDown_ && Time::time - bodySince_ >= 0.6 && Time::time - pressTime_ > 0.5)
+            if (!fingerDown_ && Time::fixedTime - bodySince_ >= 0.6 && Time::fixedTime - pressTime_ > 0.5)
                 Press(2, Plan::Tap, "skip the pause");
             break;
         case S::Dying:
@@ -201,8 +221,6 @@ JumpStart AutoPlayer::StartOf(const PlayerObject& body, JumpStart::Mode mode) co
     const Vector3 p = body.Collider() ? body.Collider()->bounds().center : body.transform()->position();
     s.position = {p.x, p.y};
     s.mode = mode;
-    const float fdt = Time::fixedDeltaTime > 0.0f ? Time::fixedDeltaTime : 0.02f;
-    s.accumulator = std::clamp(static_cast<float>(Time::time - Time::fixedTime), 0.0f, fdt);
     // Landed before its jump was let go (the jump met the ground on its curve): the release
     // still comes, the moment the body leaves the ground or the vine.
     s.releasePending = body.shouldStop;
@@ -213,23 +231,23 @@ JumpStart AutoPlayer::StartOf(const PlayerObject& body, JumpStart::Mode mode) co
 std::vector<int> AutoPlayer::HoldChoices(const JumpTuning& tuning) const {
     std::vector<int> holds;
     for (float s : kHoldSeconds) {
-        const int f = HoldFramesFor(tuning, s);
+        const int f = HoldStepsFor(tuning, s);
         if (holds.empty() || holds.back() != f) holds.push_back(f);
     }
     return holds;
 }
 
 AutoPlayer::Choice AutoPlayer::BestJump(const JumpTuning& tuning, const CourseProbe& course, const JumpStart& start,
-                                        int delayFrames, float beyondX) const {
+                                        int delaySteps, float beyondX) const {
     Choice best;
     float bestRank = -1e9f;
     for (int hold : HoldChoices(tuning)) {
-        // A press a frame later must work too: the take-off is never exact.
-        const Forecast f = ForecastJump(tuning, course, start, {delayFrames, hold});
+        // A press a step later must work too: the take-off is never exact.
+        const Forecast f = ForecastJump(tuning, course, start, {delaySteps, hold});
         if (f.outcome == Forecast::Outcome::Land && f.position.x <= beyondX) continue;
         float score = Score(tuning, course, f);
         if (score > -1.0f) {
-            const Forecast late = ForecastJump(tuning, course, start, {delayFrames + 1, hold});
+            const Forecast late = ForecastJump(tuning, course, start, {delaySteps + 1, hold});
             score = std::min(score, Score(tuning, course, late));
         }
         const float rank = score - Tiebreak(hold);
@@ -267,7 +285,7 @@ float AutoPlayer::Score(const JumpTuning& tuning, const CourseProbe& course, con
             JumpStart hang;
             hang.position = f.position;
             hang.mode = JumpStart::Mode::OnVine;
-            const int later = 2 + HoldFramesFor(tuning, kVineWindow);
+            const int later = 2 + HoldStepsFor(tuning, kVineWindow);
             float best = 1e9f;
             for (int delay : {2, later}) {
                 float here = -2.0f;
@@ -300,7 +318,7 @@ float AutoPlayer::Score(const JumpTuning& tuning, const CourseProbe& course, con
 void AutoPlayer::PlanFromGround(PlayerObject& body, bool running) {
     if (fingerDown_) {
         // Landed before the planned release: let go, the next jump needs a fresh press.
-        if (plan_ == Plan::Jump && Time::frameCount - pressFrame_ > 2) ReleaseFinger();
+        if (plan_ == Plan::Jump && StepsTaken() - pressStep_ > 1) ReleaseFinger();
         return;
     }
     const JumpTuning tuning = JumpTuning::FromRound(&body);
@@ -308,9 +326,9 @@ void AutoPlayer::PlanFromGround(PlayerObject& body, bool running) {
     const CourseView course(ViewAround(start.position), &watch_);
     if (!running) {
         // Before the run: the first tap starts it, and jumps too.
-        if (Time::time - bodySince_ < kSettleSeconds || Time::time - pressTime_ < 0.5) return;
+        if (Time::fixedTime - bodySince_ < kSettleSeconds || Time::fixedTime - pressTime_ < 0.5) return;
         const Choice c = BestJump(tuning, course, start, 0);
-        Press(c.holdFrames > 0 ? c.holdFrames : 1, Plan::Jump, "start the run");
+        Press(c.holdSteps > 0 ? c.holdSteps : 1, Plan::Jump, "start the run");
         return;
     }
     const RunLimit limit = course.LimitAhead(start.position, tuning.bodySize, lookAhead + 1.0f);
@@ -328,9 +346,9 @@ void AutoPlayer::PlanFromGround(PlayerObject& body, bool running) {
     const bool takesHold =
         now.forecast.outcome == Forecast::Outcome::Land || now.forecast.outcome == Forecast::Outcome::Vine;
     if (takesHold) peak_ = std::max(peak_, now.score);
-    const Choice next = BestJump(tuning, course, start, 1, limit.x);
+    const Choice next = BestJump(tuning, course, start, NextChance(), limit.x);
     const float runOn = Score(tuning, course, ForecastJump(tuning, course, start, JumpPress::None()));
-    // A press one frame later would find the body gone from the ground (or at the wall).
+    // A press one step later would find the body gone from the ground (or at the wall).
     const bool lastChance = !next.forecast.jumped;
     if (!lastChance) {
         // Take a clean landing (up onto a ledge, say) or a sure hold of a vine once it is good
@@ -340,7 +358,7 @@ void AutoPlayer::PlanFromGround(PlayerObject& body, bool running) {
         // landing may turn up there.
         const bool clean = takesHold && now.score >= kGood && now.score > runOn + kEps;
         if (clean && (next.score < now.score - kWorse || now.score < peak_ - kEps))
-            Press(now.holdFrames, Plan::Jump,
+            Press(now.holdSteps, Plan::Jump,
                   std::string("jump (") + OutcomeName(now.forecast.outcome) + ", best now)");
         else
             decision_ = "wait for the edge";
@@ -352,13 +370,13 @@ void AutoPlayer::PlanFromGround(PlayerObject& body, bool running) {
         decision_ = "run off the edge";
         return;
     }
-    Press(now.holdFrames, Plan::Jump, std::string("jump (") + OutcomeName(now.forecast.outcome) + ", at the edge)");
+    Press(now.holdSteps, Plan::Jump, std::string("jump (") + OutcomeName(now.forecast.outcome) + ", at the edge)");
 }
 
 void AutoPlayer::PlanFromVine(PlayerObject& body) {
     if (fingerDown_) {
         // Still holding the jump that caught the vine (a press just made has not been seen yet).
-        if (Time::frameCount - pressFrame_ > 2) ReleaseFinger();
+        if (StepsTaken() - pressStep_ > 1) ReleaseFinger();
         return;
     }
     const JumpTuning tuning = JumpTuning::FromRound(&body);
@@ -366,26 +384,26 @@ void AutoPlayer::PlanFromVine(PlayerObject& body) {
     const CourseView course(ViewAround(start.position), &watch_);
     const Choice now = BestJump(tuning, course, start, 0);
     if (now.score >= kGood) {
-        Press(now.holdFrames, Plan::Jump, std::string("jump off the vine (") + OutcomeName(now.forecast.outcome) + ")");
+        Press(now.holdSteps, Plan::Jump, std::string("jump off the vine (") + OutcomeName(now.forecast.outcome) + ")");
         return;
     }
-    const Choice next = BestJump(tuning, course, start, 1);
+    const Choice next = BestJump(tuning, course, start, NextChance());
     const float hangOn = Score(tuning, course, ForecastJump(tuning, course, start, JumpPress::None()));
     if (!next.forecast.jumped && now.score > hangOn)
-        Press(now.holdFrames, Plan::Jump, "jump off the vine (last chance)");
+        Press(now.holdSteps, Plan::Jump, "jump off the vine (last chance)");
     else
         decision_ = "hang on";
 }
 
 void AutoPlayer::Climb(PlayerObject& body) {
     if (fingerDown_) {
-        if (plan_ == Plan::Jump && Time::frameCount - pressFrame_ > 2) ReleaseFinger();
+        if (plan_ == Plan::Jump && StepsTaken() - pressStep_ > 1) ReleaseFinger();
         return;
     }
     // A climb lifts the body for a moment; the next press waits until it clings still again.
     const float y = body.transform()->position().y;
     const bool rising = y > lastY_[0] + 0.001f || y > lastY_[1] + 0.002f;
-    if (rising || Time::time - pressTime_ < climbInterval) return;
+    if (rising || Time::fixedTime - pressTime_ < climbInterval) return;
     Press(2, Plan::Tap, "climb");
 }
 

@@ -44,13 +44,13 @@ public:
 
     // The jump it would make from `start`: the hold and the forecast it expects.
     struct Choice {
-        int holdFrames = 0;      // 0: better not to press
+        int holdSteps = 0;       // 0: better not to press
         float score = -1e9f;     // higher is better
         Forecast forecast;
     };
-    // The best press made `delayFrames` frames from now. Landings short of `beyondX` (hops that
+    // The best press seen by the body `delaySteps` steps after the next. Landings short of `beyondX` (hops that
     // only put off the edge ahead) do not count.
-    Choice BestJump(const JumpTuning& tuning, const CourseProbe& course, const JumpStart& start, int delayFrames,
+    Choice BestJump(const JumpTuning& tuning, const CourseProbe& course, const JumpStart& start, int delaySteps,
                     float beyondX = -1e9f) const;
     // How good the end of a forecast is for the run (a safe landing with room scores about 1).
     float Score(const JumpTuning& tuning, const CourseProbe& course, const Forecast& f, int depth = 0) const;
@@ -59,7 +59,7 @@ private:
     enum class Plan { None, Jump, Tap };
 
     void PlayBody(PlayerObject& body);
-    void Press(int holdFrames, Plan plan, std::string why);
+    void Press(int holdSteps, Plan plan, std::string why);
     void ReleaseFinger();
     void PlanFromGround(PlayerObject& body, bool running);
     void PlanFromVine(PlayerObject& body);
@@ -68,7 +68,8 @@ private:
     std::vector<int> HoldChoices(const JumpTuning& tuning) const;
 
     bool fingerDown_ = false;
-    int pressFrame_ = -1, releaseFrame_ = -1;
+    long long pressStep_ = -1000, releaseStep_ = -1000;  // the steps that see the press and the release
+    long long lastStep_ = -1;
     double pressTime_ = -1000.0;
     Plan plan_ = Plan::None;
     int presses_ = 0;
@@ -83,7 +84,6 @@ private:
     float edgeDone_ = -1e9f;  // the edge it decided to run off
     float peakEdge_ = -1e9f, peak_ = -1e9f;  // the best landing seen so far towards that edge
     HazardWatch watch_;
-    double lastWatched_ = -1.0;
 };
 
 }  // namespace tw

@@ -31,7 +31,7 @@ enum class Phase { Ground, Standing, Vine, Jump, Fall };
 class Replay {
 public:
     Replay(const JumpTuning& t, const CourseProbe& c, const JumpStart& s, JumpPress p)
-        : t_(t), course_(c), press_(p), pos_(s.position), acc_(s.accumulator) {
+        : t_(t), course_(c), press_(p), pos_(s.position) {
         half_ = t.bodySize * 0.5f;
         switch (s.mode) {
             case JumpStart::Mode::Running: phase_ = Phase::Ground; break;
@@ -44,25 +44,20 @@ public:
         curVel_ = {0.0f, s.releaseVelocityY};
     }
 
-    Forecast Run(int maxFrames) {
+    Forecast Run(int maxSteps) {
         const float fdt = t_.fixedDeltaTime > 0.0f ? t_.fixedDeltaTime : 0.02f;
-        const float frame = t_.frameTime > 0.0f ? t_.frameTime : 1.0f / 60.0f;
-        for (int f = 1; f <= maxFrames && !done_; ++f) {
-            frame_ = f;
-            acc_ += frame;
-            // The same accumulator the scene keeps: whole fixed steps, then the frame's update.
-            while (acc_ + 1e-6f >= fdt && !done_) {
-                acc_ -= fdt;
-                elapsed_ += fdt;
-                Step(fdt);
-            }
-            if (!done_) Update(f, frame);
+        for (int k = 1; k <= maxSteps && !done_; ++k) {
+            step_ = k;
+            elapsed_ += fdt;
+            // As the body's step: the touch first, then the state's motion.
+            Touch(k);
+            Step(fdt);
         }
         if (!done_) {
             out_.outcome = (phase_ == Phase::Jump || phase_ == Phase::Fall) ? Forecast::Outcome::Airborne
                                                                             : Forecast::Outcome::Running;
             out_.position = pos_;
-            out_.frames = maxFrames;
+            out_.steps = maxSteps;
         }
         return out_;
     }
@@ -72,7 +67,7 @@ private:
     void Finish(Forecast::Outcome outcome, const SweepHit* hit = nullptr) {
         out_.outcome = outcome;
         out_.position = pos_;
-        out_.frames = frame_;
+        out_.steps = step_;
         if (hit) out_.hit = *hit;
         if (outcome == Forecast::Outcome::Vine) out_.vineSlide = SlideLeft(out_.vine);
         done_ = true;
@@ -92,18 +87,19 @@ private:
         return static_cast<float>(steps) * fdt;
     }
 
-    // The body's per-frame part: a press is seen a frame after it is queued; a release stops
-    // the jump once the minimum input time has passed since the press.
-    void Update(int f, float frame) {
+    // The body's touch in step k (1: the next step): the press starts the jump when the body is
+    // ready; the release stops it once the minimum input time has passed since the press.
+    void Touch(int k) {
         const bool ready = phase_ == Phase::Ground || phase_ == Phase::Standing || phase_ == Phase::Vine;
-        if (press_.pressFrame >= 0 && f == press_.pressFrame + 1 && ready) {
+        if (press_.pressStep >= 0 && k == press_.pressStep + 1 && ready) {
             phase_ = Phase::Jump;
             timer_ = 0.0f;
-            pressedAt_ = f;
+            pressedAt_ = k;
             out_.jumped = true;
         }
-        if (phase_ == Phase::Jump && pressedAt_ > 0 && f >= press_.pressFrame + 1 + press_.holdFrames &&
-            static_cast<float>(f - pressedAt_) * frame >= t_.minInputTime - 1e-5f) {
+        const float fdt = t_.fixedDeltaTime > 0.0f ? t_.fixedDeltaTime : 0.02f;
+        if (phase_ == Phase::Jump && pressedAt_ > 0 && k >= press_.pressStep + 1 + press_.holdSteps &&
+            static_cast<float>(k - pressedAt_) * fdt >= t_.minInputTime - 1e-4f) {
             phase_ = Phase::Fall;
             shouldStop_ = true;
         }
@@ -253,13 +249,12 @@ private:
     const CourseProbe& course_;
     JumpPress press_;
     Vector2 pos_, vel_, half_, jumpStart_, lastPos_, curVel_;
-    float acc_ = 0.0f;
     float elapsed_ = 0.0f;  // game time since the decision
     Phase phase_ = Phase::Ground;
     float timer_ = 0.0f;
     bool shouldStop_ = false;
     int pressedAt_ = 0;
-    int frame_ = 0;
+    int step_ = 0;
     bool done_ = false;
     std::vector<const Collider2D*> touching_;
     Forecast::Outcome pending_ = Forecast::Outcome::Airborne;  // a zone entered last step
@@ -303,8 +298,6 @@ JumpTuning JumpTuning::FromRound(const PlayerObject* body) {
     for (int i = 0; i < maxJumps; ++i) lifts += 1.0f - static_cast<float>(i) / static_cast<float>(maxJumps);
     t.wallClimbReach = 0.85f * lifts * climbHeight;
     t.fixedDeltaTime = Time::fixedDeltaTime > 0.0f ? Time::fixedDeltaTime : 0.02f;
-    const float frame = Time::inFixedTimeStep ? 0.0f : Time::deltaTime;
-    t.frameTime = frame > 0.0f ? frame : 1.0f / 60.0f;
     return t;
 }
 
@@ -326,19 +319,19 @@ const char* OutcomeName(Forecast::Outcome outcome) {
 }
 
 Forecast ForecastJump(const JumpTuning& tuning, const CourseProbe& course, const JumpStart& start, JumpPress press,
-                      int maxFrames) {
+                      int maxSteps) {
     if (tuning.jumpCurve.keys.empty() || tuning.jumpTime <= 0.0f) {
         Forecast f;
         f.position = start.position;
         f.takeoffX = start.position.x;
         return f;
     }
-    return Replay(tuning, course, start, press).Run(maxFrames);
+    return Replay(tuning, course, start, press).Run(maxSteps);
 }
 
-int HoldFramesFor(const JumpTuning& tuning, float seconds) {
-    const float frame = tuning.frameTime > 0.0f ? tuning.frameTime : 1.0f / 60.0f;
-    return std::max(1, static_cast<int>(std::lround(seconds / frame)));
+int HoldStepsFor(const JumpTuning& tuning, float seconds) {
+    const float step = tuning.fixedDeltaTime > 0.0f ? tuning.fixedDeltaTime : 0.02f;
+    return std::max(1, static_cast<int>(std::lround(seconds / step)));
 }
 
 float EstimateJumpLength(const JumpTuning& tuning, float holdSeconds) {
@@ -346,7 +339,7 @@ float EstimateJumpLength(const JumpTuning& tuning, float holdSeconds) {
     JumpStart start;
     start.position = {0.0f, tuning.bodySize.y * 0.5f + kFallSkin};
     start.mode = JumpStart::Mode::Running;
-    const Forecast f = ForecastJump(tuning, flat, start, {0, HoldFramesFor(tuning, holdSeconds)}, 600);
+    const Forecast f = ForecastJump(tuning, flat, start, {0, HoldStepsFor(tuning, holdSeconds)}, 500);
     if (f.outcome != Forecast::Outcome::Land) return 0.0f;
     return f.position.x - f.takeoffX;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // What the bot expects a press to do. The body's run, scripted jump, release and fall are
-// replayed frame by frame and fixed step by fixed step, as the body and the roster do them, against
+// replayed fixed step by fixed step, as the body and the roster do them (the frame rate plays no
+// part: the body acts on touches in its steps), against
 // a course that answers a few questions (a sweep of the body's box, the zones it overlaps, whether
 // it stands on something). The course is either what the camera shows (CourseView) or a flat
 // floor (FlatCourse) for the plain jump-length estimate.
@@ -26,7 +27,6 @@ struct JumpTuning {
     float gravity = -29.43f;  // the world's gravity times the body's gravity scale
     float vineFallingSpeed = 1.2f;
     float fixedDeltaTime = 0.02f;
-    float frameTime = 1.0f / 60.0f;  // the frames the finger is sampled in
     Vector2 bodySize{0.9f, 0.9f};
     float wallClimbReach = 4.0f;  // how far all the presses on one wall lift the body together
 
@@ -100,7 +100,6 @@ struct JumpStart {
     enum class Mode { Running, Standing, OnVine };
     Vector2 position;          // the body's centre
     Mode mode = Mode::Running;
-    float accumulator = 0.0f;  // game time not yet spent in fixed steps
     // The body stands (or hangs) with the release of its last jump still to come: it landed
     // before that jump was let go. Leaving an edge, it is then thrown down as at a release
     // (vertical speed min(releaseVelocityY, -releaseDropSpeed)), not dropped from rest.
@@ -108,11 +107,11 @@ struct JumpStart {
     float releaseVelocityY = 0.0f;
 };
 
-// One press: queued in the bot's update `pressFrame` frames from now (0: this frame), released
-// `holdFrames` frames later. No press at all: pressFrame < 0.
+// One press: seen by the body `pressStep` fixed steps after the next one (0: the next step),
+// released `holdSteps` steps after that. No press at all: pressStep < 0.
 struct JumpPress {
-    int pressFrame = 0;
-    int holdFrames = 1;
+    int pressStep = 0;
+    int holdSteps = 1;
     static JumpPress None() { return {-1, 0}; }
 };
 
@@ -122,7 +121,7 @@ struct Forecast {
     Vector2 position;      // the centre where it ends
     float takeoffX = 0.0f; // where the scripted jump began (the start x when it never did)
     bool jumped = false;   // the press took effect (the body was ready when it came)
-    int frames = 0;        // frames from now until the outcome
+    int steps = 0;         // fixed steps from now until the outcome
     SweepHit hit;          // what it landed on or clings to
     const Collider2D* vine = nullptr;
     // Caught by a vine: how long the body hangs on it before it slides off its bottom end (0 when
@@ -133,15 +132,15 @@ struct Forecast {
 
 const char* OutcomeName(Forecast::Outcome outcome);
 
-// Replays a press. `maxFrames` bounds the flight.
+// Replays a press. `maxSteps` bounds the flight.
 Forecast ForecastJump(const JumpTuning& tuning, const CourseProbe& course, const JumpStart& start, JumpPress press,
-                      int maxFrames = 180);
+                      int maxSteps = 150);
 
 // The plain estimate: how far the body travels from take-off to landing on flat ground at the
 // take-off height, running into a press held for `holdSeconds`.
 float EstimateJumpLength(const JumpTuning& tuning, float holdSeconds);
 
-// Frames of holding that the body counts as `seconds` of holding.
-int HoldFramesFor(const JumpTuning& tuning, float seconds);
+// Fixed steps of holding that the body counts as `seconds` of holding.
+int HoldStepsFor(const JumpTuning& tuning, float seconds);
 
 }  // namespace tw

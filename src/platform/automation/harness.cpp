@@ -109,6 +109,15 @@ void Harness::Advance(int frames) {
     for (int i = 0; i < frames && !quit_; ++i) host_.AdvanceFrame();
 }
 
+void Harness::AdvanceSeconds(double seconds) {
+    const double from = dueFrame_ == Time::frameCount ? due_ : Time::unscaledTime;
+    due_ = from + seconds;
+    // Frame times are floats: a frame that ends a hair before the due time has reached it.
+    const double slack = 1e-5;
+    for (long long i = 0; i < kMaxFrames && !quit_ && Time::unscaledTime < due_ - slack; ++i) host_.AdvanceFrame();
+    dueFrame_ = Time::frameCount;
+}
+
 int Harness::FramesFor(const json& cmd, const char* secondsKey, int defaultFrames, std::string& error) const {
     if (auto f = cmd.find("frames"); f != cmd.end()) {
         if (!f->is_number_integer() || f->get<long long>() < 0 || f->get<long long>() > kMaxFrames) {
@@ -137,7 +146,8 @@ bool Harness::Dispatch(const std::string& name, const json& cmd, json& answer, s
         }
         int frames = FramesFor(cmd, "seconds", 0, error);
         if (frames < 0) return false;
-        Advance(frames);
+        if (cmd.contains("frames")) Advance(frames);
+        else AdvanceSeconds(cmd["seconds"].get<double>());
         answer["frame"] = Time::frameCount;
         return true;
     }
@@ -254,7 +264,8 @@ bool Harness::Touch(const std::string& name, const json& cmd, json& answer, std:
     }
     if (Input::IsDown(0)) Input::Release(0);
     Input::Press(0, at);
-    Advance(holdFrames);
+    if (name == "hold" && !cmd.contains("frames")) AdvanceSeconds(std::max(cmd["seconds"].get<double>(), 1e-3));
+    else Advance(holdFrames);
     Input::Release(0);
     Advance(1);
     answer["frame"] = Time::frameCount;

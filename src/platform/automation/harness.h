@@ -48,6 +48,10 @@ public:
 private:
     bool Dispatch(const std::string& name, const nlohmann::ordered_json& cmd, nlohmann::ordered_json& answer, std::string& error);
     void Advance(int frames);
+    // Advances until `seconds` of game time have passed. Waits that follow each other with nothing
+    // advancing between them count from where the last one was due, not from the frame it ended
+    // on, so a script's presses stay at their game times whatever the frame length.
+    void AdvanceSeconds(double seconds);
     int FramesFor(const nlohmann::ordered_json& cmd, const char* secondsKey, int defaultFrames, std::string& error) const;
     nlohmann::ordered_json State();
     bool Find(const nlohmann::ordered_json& cmd, nlohmann::ordered_json& answer, std::string& error);
@@ -58,6 +62,8 @@ private:
     uint64_t logCursor_ = 0;
     bool quit_ = false;
     bool saveFailed_ = false;  // the quit's final save
+    double due_ = 0.0;      // the game time the last timed wait was due at
+    int dueFrame_ = -1;     // the frame on which it ended
 };
 
 }  // namespace tw

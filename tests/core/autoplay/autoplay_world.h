@@ -35,6 +35,7 @@ struct Piece {
 class AutoplayWorld : public ::testing::Test {
 protected:
     static constexpr float kFrame = 1.0f / 60.0f;
+    float frameSeconds = kFrame;  // a test may play at another frame rate
 
     void SetUp() override {
         Forget();
@@ -102,7 +103,7 @@ protected:
     }
 
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) scene->Frame(kFrame);
+        for (int i = 0; i < n; ++i) scene->Frame(frameSeconds);
     }
 
     PlayerObject* Body() const { return PlayerObject::players[0]; }

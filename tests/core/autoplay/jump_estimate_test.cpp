@@ -1,54 +1,75 @@
 // The bot's jump-length estimate against the jump the shipped body really makes, and the gaps
 // the bot clears: exactly those its estimate says a held jump can.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "autoplay_world.h"
 #include "core/autoplay/jump_forecast.h"
+#include "platform/scene/time.h"
 
 namespace tw::test {
 namespace {
 
 // ---- the estimate against the real jump --------------------------------------------------------
 
-class AutoplayEstimateTest : public AutoplayWorld, public ::testing::WithParamInterface<float> {};
+// A hold, and the frame rate the body is played at: the jump runs in the fixed steps, so the
+// estimate (made in steps) holds at any rate.
+struct EstimateCase {
+    float holdSeconds;
+    float fps;
+};
+
+class AutoplayEstimateTest : public AutoplayWorld, public ::testing::WithParamInterface<EstimateCase> {};
 
 TEST_P(AutoplayEstimateTest, MatchesTheJumpTheBodyMakesRunning) {
-    const float holdSeconds = GetParam();
+    const float holdSeconds = GetParam().holdSeconds;
+    frameSeconds = 1.0f / GetParam().fps;
     Course({{-8.0f, 90.0f, 0.0f}});
     Round();
-    Frames(90);
+    Frames(static_cast<int>(1.5f / frameSeconds));
     ASSERT_EQ(State(), PlayerObject::PlayerStates::Grounded) << "settled on the course";
     // The first tap starts the run; after its little jump the body runs.
     Input::Press(0, Screen::center());
     Frames(1);
     Input::Release(0);
-    Frames(60);
+    Frames(static_cast<int>(1.0f / frameSeconds));
     ASSERT_EQ(GameController::currentState, GameStates::PLAYING);
     ASSERT_EQ(State(), PlayerObject::PlayerStates::Grounded);
 
     const JumpTuning tuning = JumpTuning::FromRound(Body());
-    const int hold = HoldFramesFor(tuning, holdSeconds);
     const float estimate = EstimateJumpLength(tuning, holdSeconds);
     ASSERT_GT(estimate, 0.0f);
 
     const float nan = std::numeric_limits<float>::quiet_NaN();
     float takeoff = nan, landing = nan;
     Input::Press(0, Screen::center());
-    for (int f = 1; f <= 300 && std::isnan(landing); ++f) {
+    const double pressed = Time::time;
+    bool down = true;
+    for (int f = 1; f <= 1200 && std::isnan(landing); ++f) {
         Frames(1);
-        if (f == hold) Input::Release(0);
-        if (std::isnan(takeoff) && State() == PlayerObject::PlayerStates::Jumping) takeoff = X();
+        if (down && Time::time - pressed >= holdSeconds - 1e-6) {
+            Input::Release(0);
+            down = false;
+        }
+        if (std::isnan(takeoff) && State() == PlayerObject::PlayerStates::Jumping) takeoff = Body()->jumpStartPos.x;
         if (!std::isnan(takeoff) && State() == PlayerObject::PlayerStates::Grounded) landing = X();
     }
     ASSERT_FALSE(std::isnan(takeoff)) << "the press started a jump";
     ASSERT_FALSE(std::isnan(landing)) << "and it landed";
-    // A fixed step more or less in the air is 0.13 units.
-    EXPECT_NEAR(landing - takeoff, estimate, 0.15f) << "held " << hold << " frames";
+    // A fixed step more or less in the air is 0.13 units; a frame longer than a step reads the
+    // landing up to a frame late.
+    const float late = tuning.runSpeed * std::max(0.0f, frameSeconds - tuning.fixedDeltaTime);
+    EXPECT_NEAR(landing - takeoff, estimate, 0.15f + late) << "held " << holdSeconds << " s";
 }
 
-// From a tap (the body makes it as long as its minimum input time) to a hold past the curve.
-INSTANTIATE_TEST_SUITE_P(ShippedTuning, AutoplayEstimateTest, ::testing::Values(0.05f, 0.2f, 0.4f, 0.6f, 0.95f));
+// From a tap (the body makes it as long as its minimum input time) to a hold past the curve, at
+// 60 frames a second and at others.
+INSTANTIATE_TEST_SUITE_P(ShippedTuning, AutoplayEstimateTest,
+                         ::testing::Values(EstimateCase{0.05f, 60.0f}, EstimateCase{0.2f, 60.0f},
+                                           EstimateCase{0.4f, 60.0f}, EstimateCase{0.6f, 60.0f},
+                                           EstimateCase{0.95f, 60.0f}, EstimateCase{0.2f, 30.0f},
+                                           EstimateCase{0.4f, 144.0f}, EstimateCase{0.6f, 47.9f}));
 
 TEST(AutoplayEstimate, GrowsWithTheHoldUntilTheCurveEndsAndATapCountsAsTheMinimumInput) {
     JumpTuning t;

@@ -91,11 +91,13 @@ TEST_F(AutoplayVineTest, TheForecastOfARunOffAfterALandingOnTheCurveMatchesTheFa
     start.releasePending = Body()->shouldStop;
     start.releaseVelocityY = Body()->currentVelocity.y;
     const CourseView course({c.x - 2.0f, -12.0f, 14.0f, 20.0f});
-    // Where the forecast has the body a few frames after it has left the edge.
-    const int frames = static_cast<int>(std::ceil((16.0f + 0.45f - c.x) / tuning.runSpeed * 60.0f)) + 15;
-    const Forecast f = ForecastJump(tuning, course, start, JumpPress::None(), frames);
+    // Where the forecast has the body a few steps after it has left the edge (frames of 1/50 s:
+    // one step each).
+    frameSeconds = 0.02f;
+    const int steps = static_cast<int>(std::ceil((16.0f + 0.45f - c.x) / tuning.runSpeed * 50.0f)) + 12;
+    const Forecast f = ForecastJump(tuning, course, start, JumpPress::None(), steps);
     ASSERT_EQ(f.outcome, Forecast::Outcome::Airborne) << OutcomeName(f.outcome);
-    Frames(frames);
+    Frames(steps);
     ASSERT_EQ(State(), PlayerObject::PlayerStates::Falling);
     const Vector3 p = Body()->Collider()->bounds().center;
     EXPECT_NEAR(f.position.x, p.x, 0.15f);

@@ -26,13 +26,16 @@ TEST_F(PlayerJumpTest, TheRunnerFallsOntoTheGroundAfterTheResetAndStandsThere) {
     EXPECT_NEAR(At(runner).x, landedAt.x, 0.01f);
 }
 
-// How long a press keeps the body on the curve. Frames of 1/60 s, as the game runs them; the
-// curve rises 10 units a second for a whole second, so only the release ends these jumps.
+// How long a press keeps the body on the curve, at several frame rates: the jump runs in the
+// fixed steps, so a hold of the same game time rises as high at 30, 60 or 144 frames a second,
+// and on frames of uneven length. The curve rises 10 units a second for a whole second, so only
+// the release ends these jumps.
 struct HoldCase {
     const char* name;
     float minInputTime;
-    int releaseFrame;  // frames after the press frame at which the touch ends
-    float rises;       // seconds on the curve
+    float holdSeconds;  // from the press to the release, rounded up to whole frames
+    float frameSeconds;
+    float jitter;       // each frame is frameSeconds times 1 +- up to this
     friend void PrintTo(const HoldCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -40,36 +43,58 @@ class PlayerHoldTest : public PlayerFixture, public ::testing::WithParamInterfac
 
 TEST_P(PlayerHoldTest, TheJumpFollowsTheCurveUntilTheReleaseAfterTheMinimumInputTime) {
     const HoldCase& c = GetParam();
-    constexpr float kFrame = 1.0f / 60.0f;
     BuildAndLand([&] {
         vars->jumpCurve = Rise(10.0f);
         roster->minInputTime = c.minInputTime;
     });
+    uint32_t lcg = 12345;
+    auto frame = [&] {
+        lcg = lcg * 1664525u + 1013904223u;
+        const float u = static_cast<float>(lcg >> 8) / static_cast<float>(1u << 24);  // [0, 1)
+        const float dt = c.frameSeconds * (1.0f + c.jitter * (2.0f * u - 1.0f));
+        Frame(dt);
+    };
+    // Land on an uneven phase of the fixed steps, as a real press does.
+    for (int i = 0; i < 7; ++i) frame();
     const float groundY = At(runner).y;
     Press();
-    Frame(kFrame);
-    ASSERT_EQ(runner->currentState, States::Jumping);
-    const double pressed = Time::time;
-    double stopped = -1.0;
+    const double pressedAt = Time::time;
+    double releasedAt = -1.0;
     float top = groundY;
-    for (int k = 1; k <= 90 && stopped < 0.0; ++k) {
-        if (k == c.releaseFrame) Release();
-        Frame(kFrame);
-        if (runner->currentState == States::Jumping) top = At(runner).y;
-        else stopped = Time::time - pressed;
+    bool jumped = false, ended = false;
+    for (int k = 0; k < 400 && !ended; ++k) {
+        if (releasedAt < 0.0 && Time::time - pressedAt >= c.holdSeconds - 1e-6) {
+            Release();
+            releasedAt = Time::time;
+        }
+        frame();
+        if (runner->currentState == States::Jumping) {
+            jumped = true;
+            top = std::max(top, At(runner).y);
+        } else if (jumped) {
+            ended = true;
+        }
     }
-    ASSERT_GE(stopped, 0.0) << "the jump never ended";
-    EXPECT_GE(stopped, c.rises - 0.001);
-    EXPECT_LE(stopped, c.rises + kFrame + 0.001);
-    // The body rose the whole time: 10 units a second, give or take a fixed step each end.
-    EXPECT_NEAR(top - groundY, 10.0f * c.rises, 0.45f);
+    ASSERT_TRUE(jumped) << "the press never started a jump";
+    ASSERT_TRUE(ended) << "the jump never ended";
+    // On the curve for the hold, or the minimum input time if longer: 10 units a second, give
+    // or take the fixed step that each end of the press falls in.
+    const double held = releasedAt - pressedAt;
+    const float rises = std::max(c.minInputTime, static_cast<float>(held));
+    EXPECT_NEAR(top - groundY, 10.0f * rises, 10.0f * 0.021f) << "held " << held << " s";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Presses, PlayerHoldTest,
-    ::testing::Values(HoldCase{"TapShorterThanTheMinimum", 0.15f, 3, 0.15f},
-                      HoldCase{"HoldLongerThanTheMinimum", 0.15f, 18, 0.30f},
-                      HoldCase{"TapAsLongAsTheMinimum", 0.05f, 3, 0.05f}),
+    ::testing::Values(HoldCase{"TapShorterThanTheMinimumAt60", 0.15f, 0.05f, 1.0f / 60.0f, 0.0f},
+                      HoldCase{"TapShorterThanTheMinimumAt30", 0.15f, 0.05f, 1.0f / 30.0f, 0.0f},
+                      HoldCase{"TapShorterThanTheMinimumAt144", 0.15f, 0.01f, 1.0f / 144.0f, 0.0f},
+                      HoldCase{"HoldLongerThanTheMinimumAt60", 0.15f, 0.30f, 1.0f / 60.0f, 0.0f},
+                      HoldCase{"HoldLongerThanTheMinimumAt30", 0.15f, 0.30f, 1.0f / 30.0f, 0.0f},
+                      HoldCase{"HoldLongerThanTheMinimumAt144", 0.15f, 0.30f, 1.0f / 144.0f, 0.0f},
+                      HoldCase{"HoldLongerThanTheMinimumAt48Jittered", 0.15f, 0.30f, 1.0f / 47.9f, 0.35f},
+                      HoldCase{"TapAsLongAsTheMinimumAt60", 0.05f, 0.05f, 1.0f / 60.0f, 0.0f},
+                      HoldCase{"TapAsLongAsTheMinimumAt144", 0.05f, 0.05f, 1.0f / 144.0f, 0.0f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlayerJumpTest, AHoldLongerThanTheCurveEndsTheJumpAtJumpTime) {
@@ -81,7 +106,7 @@ TEST_F(PlayerJumpTest, AHoldLongerThanTheCurveEndsTheJumpAtJumpTime) {
     Press();
     Frame();
     ASSERT_EQ(runner->currentState, States::Jumping);
-    int steps = 0;
+    int steps = 1;  // the step that took the press is the jump's first
     while (runner->currentState == States::Jumping && steps < 100) {
         Frame();
         ++steps;
@@ -151,7 +176,7 @@ TEST_F(PlayerJumpTest, AJumpSweepIntoADeathColliderKillsBothWithoutMovingInThatS
     }
     ASSERT_FALSE(Reason().empty()) << "no death";
     EXPECT_EQ(Reason(), "Died by jumping into a death collider");
-    EXPECT_EQ(frames, 6);
+    EXPECT_EQ(frames, 5) << "the press's own step is the jump's first";
     EXPECT_EQ(At(runner).x, before.x) << "the killing step does not move the body";
     EXPECT_EQ(At(runner).y, before.y);
     EXPECT_EQ(runner->currentState, States::Dead);

@@ -62,9 +62,8 @@ protected:
                 ASSERT_EQ(runner->currentState, States::Jumping);
                 Frames(6);  // past the minimum input time
                 Release();
+                // The step that sees the release ends the jump and lets the body go at once.
                 ASSERT_GE(FramesUntil([&] { return runner->currentState == States::Falling; }, 10), 0);
-                ASSERT_TRUE(runner->shouldStop);
-                FixedStepOnly();  // the release, without the falling frame after it
                 ASSERT_FALSE(runner->shouldStop);
                 break;
             case Event::RunOffEdge:

@@ -95,7 +95,7 @@ TEST_F(JumpingEnemyTest, TheCurveOfTheTemplateHoldsAndTheIntervalFollowsTheJump)
     }
     EXPECT_NEAR(top, 3.0f, 0.01f) << "the template's hop, not the argument's";
     EXPECT_FLOAT_EQ(e->currentJumpPos, 0.0f);
-    EXPECT_NEAR(e->timeUntilNextJump, 0.3f - kStep, 1e-5f) << "the interval counts from the end of the jump";
+    EXPECT_NEAR(e->timeUntilNextJump, 0.3f, 1e-5f) << "the interval counts from the end of the jump";
     Frames(13);
     EXPECT_FLOAT_EQ(e->currentJumpPos, 0.0f);
     Frames(3);

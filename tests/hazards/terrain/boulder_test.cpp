@@ -1,5 +1,6 @@
 // The boulder rolling along its curve.
 #include "hazards/jungle_rolling_rock.h"
+#include "platform/scene/time.h"
 #include "terrain_fixture.h"
 #include "world/bezier_curve.h"
 
@@ -47,8 +48,8 @@ TEST_F(BoulderTest, WithoutACurveItStaysPut) {
 TEST_F(BoulderTest, ThePathAndTimeSetDirectlyRollItAsInitDoes) {
     boulder->curve = path;
     boulder->timeTracker = boulder->timeToTraverse;
-    Frame();
-    EXPECT_LT(Vector3::Distance(boulder->transform()->position(), path->GetPointOnCurve(0.0f)), 0.2f);
+    scene->Frame(Time::fixedDeltaTime);  // one step: it rolls in the steps, a step's roll from the start
+    EXPECT_LT(Vector3::Distance(boulder->transform()->position(), path->GetPointOnCurve(0.0f)), 0.25f);
     Seconds(1.2f);
     EXPECT_LT(Vector3::Distance(boulder->transform()->position(), path->GetPointOnCurve(1.0f)), 1e-4f);
 }
@@ -59,8 +60,8 @@ TEST_F(BoulderTest, InitRollsAStoppedBoulderAgain) {
     ASSERT_FALSE(boulder->enabled());
     boulder->Init(path);
     EXPECT_TRUE(boulder->enabled());
-    Frame();
-    EXPECT_LT(Vector3::Distance(boulder->transform()->position(), path->GetPointOnCurve(0.0f)), 0.2f);
+    scene->Frame(Time::fixedDeltaTime);  // one step: it rolls in the steps, a step's roll from the start
+    EXPECT_LT(Vector3::Distance(boulder->transform()->position(), path->GetPointOnCurve(0.0f)), 0.25f);
     EXPECT_EQ(Played("Boulder_lp"), 2);
 }
 

@@ -79,9 +79,9 @@ TEST_F(CrystalTest, AnyColliderDropsItAndItBurstsSinksAndStops) {
         landedAt = crystal->transform()->position().y;
     }
     ASSERT_TRUE(crystal->triggerTimer) << "the ray found the ground";
-    // The ray is 3 long: it lands within one frame's fall of 3 units above the ground.
+    // The ray is 3 long: it lands within one step's fall of 3 units above the ground.
     EXPECT_LE(landedAt, 3.0f);
-    EXPECT_GT(landedAt, 3.0f - crystal->fallSpeed / 60.0f - 1e-4f);
+    EXPECT_GT(landedAt, 3.0f - crystal->fallSpeed * Time::fixedDeltaTime - 1e-4f);  // a step's fall
     EXPECT_FALSE(crystal->m_collider->enabled()) << "it no longer hurts";
     EXPECT_EQ(Played("Shatter"), 1);
     GameObject* burst = Burst();
@@ -278,12 +278,14 @@ TEST_F(FallingPlatformTest, TouchedTwiceItStillFallsOnceDelayAfterTheFirstTouch)
     ASSERT_GT(fellAt, 0.0);
     EXPECT_NEAR(fellAt, clock->enters[0] + 0.5, 1.5 / 60.0);
 
-    // Once falling it only speeds up: a second start would have set it back.
+    // Once falling it only speeds up: a second start would have set it back. It moves in the
+    // fixed steps, so a frame without one leaves it where it was.
     float lastSpeed = platform->fallSpeed, lastY = platform->transform()->position().y;
     for (int i = 0; i < 60; ++i) {
         Frame();
-        EXPECT_GT(platform->fallSpeed, lastSpeed);
-        EXPECT_LT(platform->transform()->position().y, lastY);
+        EXPECT_GE(platform->fallSpeed, lastSpeed);
+        EXPECT_LE(platform->transform()->position().y, lastY);
+        EXPECT_EQ(platform->fallSpeed > lastSpeed, platform->transform()->position().y < lastY);
         lastSpeed = platform->fallSpeed;
         lastY = platform->transform()->position().y;
     }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "hazards/waypoint_nav.h"
+#include "platform/scene/time.h"
 #include "terrain_fixture.h"
 
 namespace tw::test {
@@ -95,9 +96,9 @@ TEST_P(WaypointNavVisitTest, ABodyNearbyIsChasedAndOneCloseEnoughIsKilled) {
     world->SetGravity({0, 0});
     Body("Visitor", Vector2{10, 0} + v.offset);
     const Vector3 before = nav->transform()->position();
-    Frame();
+    scene->Frame(Time::fixedDeltaTime);  // one fixed step: it walks in the steps
     const float step = (nav->transform()->position() - before).magnitude();
-    const float walk = 3.0f / 60.0f;
+    const float walk = 3.0f * Time::fixedDeltaTime;
     EXPECT_NEAR(step, v.chases ? walk * 1.5f : walk, 1e-3f) << "a frenzy when a body is near";
     if (v.chases) {
         // Heading for the body: its right axis points from the body to it.
