@@ -5,8 +5,10 @@
 #include <cmath>
 #include <limits>
 
+#include "core/coin_animation.h"
 #include "core/player_controller.h"
 #include "core/round_hooks.h"
+#include "core/ui_currency.h"
 #include "platform/audio/audio.h"
 #include "platform/base/clock.h"
 #include "platform/base/log.h"
@@ -18,6 +20,7 @@
 #include "platform/scene/time.h"
 #include "platform/store/prefs.h"
 #include "progression/skin_manager.h"
+#include "ui/enable_switch.h"
 #include "util/quill_utils.h"
 #include "util/stored_keys.h"
 
@@ -175,7 +178,7 @@ void GameController::PreGameTasks() {
         Prefs::Save();
     }
     coins_ = StoredKeys::ReadInt(StoredKeys::Coins);
-    if (auto* hud = HudHook::instance) hud->RefreshCurrency(coins_);
+    UICurrency::RefreshAll();
     if (auto* roster = PlayerController::instance) {
         if (const GameSkin* skin = roster->CurrentRunnerSkin()) skin->UpdateFoodDisplay(skin->FoodEaten());
     }
@@ -185,22 +188,19 @@ void GameController::SetCoinParam(int value) {
     if (value > coins_ && PlayerController::instance)
         PlayerController::instance->coinsCollectedThisRound += value - coins_;
     coins_ = value;
-    auto* hud = HudHook::instance;
-    if (hud) {
-        hud->RefreshCurrency(coins_);
-        hud->SetCoinLabel(coins_);
-    }
+    UICurrency::RefreshAll();
+    if (auto* hud = HudHook::instance) hud->UpdateCoins();
     Audio::Play("Coin");
-    if (hud) hud->PopCoinCounter();
+    CoinAnimation::Pop();
     StoredKeys::WriteInt(StoredKeys::Coins, coins_);
-    if (hud) hud->SetCanAffordUnlock(coins_ >= unlockCost);
+    EnableSwitch::UpdateUiElement(EnableSwitch::DataField::CanAffordBitbox, coins_ >= unlockCost);
     // The upgrade button may not be live yet (the menu is hidden in a run): wait for it.
-    if (hud && SanctuaryHook::instance) {
+    if (MenuHook::instance && SanctuaryHook::instance) {
         StartCoroutine(QuillUtils::WaitForCondition(
-            [] { return HudHook::instance && HudHook::instance->HabitatUpgradeButtonLive(); },
+            [] { return MenuHook::instance && MenuHook::instance->HabitatUpgradeButtonLive(); },
             [this] {
-                if (HudHook::instance && SanctuaryHook::instance)
-                    HudHook::instance->SetHabitatUpgradeInactive(!SanctuaryHook::instance->CanAffordHabitatUpgrade(coins_));
+                if (MenuHook::instance && SanctuaryHook::instance)
+                    MenuHook::instance->SetHabitatUpgradeInactive(!SanctuaryHook::instance->CanAffordHabitatUpgrade(coins_));
             }));
     }
 }
@@ -318,7 +318,7 @@ void GameController::ChallengeReset() {
     PreGameTasks();
     StopUnderwaterAndRestoreVolumes();
     if (auto* ch = ChallengeHook::instance) ch->RestartCurrentLevel();
-    if (auto* hud = HudHook::instance) hud->SetChallengeScoreLabel("0");
+    if (auto* ch = ChallengeHook::instance) ch->SetScoreLabel("0");
 }
 
 void GameController::StartChallengeLevel(std::string levelTemplate) {

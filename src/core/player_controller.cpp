@@ -195,7 +195,7 @@ const GameSkin* PlayerController::CurrentRunnerSkin() const {
 // ---- score ------------------------------------------------------------------------------------
 
 void PlayerController::SetScoreValue(int value) {
-    if (auto* hud = HudHook::instance) hud->SetScoreLabel(value);
+    if (auto* hud = HudHook::instance) hud->SetScore(value);
     m_score = value;
     if (StoredKeys::ReadInt(StoredKeys::HighScore) < value) {
         StoredKeys::WriteInt(StoredKeys::HighScore, value);
@@ -207,7 +207,7 @@ void PlayerController::SetScoreValue(int value) {
 void PlayerController::SetScore(int value) {
     m_score = 0;
     SetScoreValue(value);
-    if (auto* hud = HudHook::instance) hud->SetScoreLabel(m_score);
+    if (auto* hud = HudHook::instance) hud->SetScore(m_score);
 }
 
 void PlayerController::UpdateScore() {
@@ -304,9 +304,9 @@ void PlayerController::UpdateEXP(bool updateSlider) {
     const int before = currentExp;
     currentExp += m_score / 10;
     if (const GameSkin* skin = SkinAt(currentSkin1)) StoredKeys::WriteInt(StoredKeys::PlayerEXP(skin->name), currentExp);
-    if (updateSlider && HudHook::instance) {
+    if (updateSlider && EndOfRoundHook::instance) {
         const float span = to > from ? static_cast<float>(to - from) : 1.0f;
-        HudHook::instance->SetExperienceSlider(static_cast<float>(before - from) / span,
+        EndOfRoundHook::instance->SetExperienceSlider(static_cast<float>(before - from) / span,
                                                static_cast<float>(currentExp - from) / span, 0.25f);
     }
 }

@@ -57,18 +57,12 @@ public:
     static inline PanelsHook* instance = nullptr;
 };
 
+// The in-round display (GameUIController implements it): the score and coin labels.
 class HudHook {
 public:
     virtual ~HudHook() = default;
-    virtual void SetScoreLabel(int score) = 0;
-    virtual void SetCoinLabel(int coins) = 0;
-    virtual void RefreshCurrency(int coins) = 0;
-    virtual void PopCoinCounter() = 0;  // plays "Pop" on the coin counter's animator, when it has one
-    virtual void SetCanAffordUnlock(bool canAfford) = 0;
-    virtual bool HabitatUpgradeButtonLive() const = 0;  // its animator is active and enabled
-    virtual void SetHabitatUpgradeInactive(bool inactive) = 0;
-    virtual void SetChallengeScoreLabel(const std::string& text) = 0;
-    virtual void SetExperienceSlider(float from, float to, float seconds) = 0;
+    virtual void SetScore(int score) = 0;
+    virtual void UpdateCoins() = 0;  // shows the round controller's balance
     static inline HudHook* instance = nullptr;
 };
 
@@ -121,6 +115,8 @@ public:
     virtual ~EndOfRoundHook() = default;
     virtual void SetOfferRescueContinue(bool offer) = 0;
     virtual void ResetJackpotBonus() = 0;
+    // Moves the experience slider between two fractions of the level span.
+    virtual void SetExperienceSlider(float from, float to, float seconds) {}
     static inline EndOfRoundHook* instance = nullptr;
 };
 
@@ -191,15 +187,18 @@ public:
     virtual bool LevelLive() const = 0;
     // The live level is won (its finish line was reached by both animals).
     virtual void Win() {}
+    virtual void SetScoreLabel(const std::string& text) {}  // the challenge HUD's score
     static inline ChallengeHook* instance = nullptr;
 };
 
-// The settings menu's stored mute.
+// The settings menu's stored mute, and the main menu's habitat-upgrade button.
 class MenuHook {
 public:
     virtual ~MenuHook() = default;
     virtual void ApplyStoredMute() = 0;
     virtual void BackToSanctuary() = 0;  // the HUD's way back: Die, then EnterSanctuary
+    virtual bool HabitatUpgradeButtonLive() const { return false; }  // its animator is active and enabled
+    virtual void SetHabitatUpgradeInactive(bool inactive) {}
     static inline MenuHook* instance = nullptr;
 };
 

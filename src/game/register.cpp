@@ -8,11 +8,13 @@
 #include "core/autoplay/register_autoplay.h"
 #include "core/register_camera.h"
 #include "core/register_core.h"
+#include "core/register_hud.h"
 #include "dressing/register_dressing.h"
 #include "hazards/register_hazards_animals.h"
 #include "hazards/register_hazards_terrain.h"
 #include "localisation/register_localisation.h"
 #include "progression/register_progression.h"
+#include "ui/register_ui_fields.h"
 #include "ui/register_ui_panels.h"
 #include "util/register_util.h"
 #include "world/register_world_course.h"
@@ -33,7 +35,9 @@ void RegisterGameComponents() {
     RegisterUtilComponents();
     RegisterLocalisationComponents();
     RegisterProgressionComponents();
+    RegisterUiFieldComponents();
     RegisterCoreComponents();
+    RegisterHudComponents();
     RegisterUiPanelsComponents();
     RegisterCameraComponents();
     RegisterAutoplayComponents();

@@ -9,6 +9,7 @@
 #include "platform/input/input.h"
 #include "round_fixture.h"
 #include "support/recorder.h"
+#include "ui/enable_switch.h"
 
 namespace tw::test {
 namespace {
@@ -78,7 +79,8 @@ TEST_F(GameControllerTest, CoinChangesAreStoredSoundedAndOnlyGainsCountForTheRou
         EXPECT_EQ(Played("Coin"), coinsBefore + 1);
         EXPECT_EQ(roster->coinsCollectedThisRound, c.collected);
         EXPECT_EQ(hud.coinLabels.back(), c.to);
-        EXPECT_EQ(hud.canAfford.back(), c.to >= game->unlockCost);
+        EXPECT_EQ(EnableSwitch::GetUpdateEvent(EnableSwitch::DataField::CanAffordBitbox).currentValue,
+                  c.to >= game->unlockCost);
     }
 }
 

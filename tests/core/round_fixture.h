@@ -91,19 +91,11 @@ struct FakePanels : PanelsHook {
     void SetPanelEnabled(std::string_view p, bool on) override { log.push_back(std::string(p) + (on ? "+" : "-")); }
 };
 
+// Records what the round shows on its display.
 struct FakeHud : HudHook {
     std::vector<int> scores, coinLabels;
-    std::vector<bool> canAfford;
-    int pops = 0;
-    void SetScoreLabel(int s) override { scores.push_back(s); }
-    void SetCoinLabel(int c) override { coinLabels.push_back(c); }
-    void RefreshCurrency(int) override {}
-    void PopCoinCounter() override { ++pops; }
-    void SetCanAffordUnlock(bool c) override { canAfford.push_back(c); }
-    bool HabitatUpgradeButtonLive() const override { return false; }
-    void SetHabitatUpgradeInactive(bool) override {}
-    void SetChallengeScoreLabel(const std::string&) override {}
-    void SetExperienceSlider(float, float, float) override {}
+    void SetScore(int s) override { scores.push_back(s); }
+    void UpdateCoins() override { coinLabels.push_back(GameController::instance ? GameController::instance->CoinParam() : -1); }
 };
 
 struct FakeSanctuary : SanctuaryHook {

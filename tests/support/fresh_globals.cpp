@@ -1,11 +1,12 @@
-// Every test starts from the engine's built-in layers, tags and time, and an animation library
-// that has loaded nothing and follows the current content, whatever ran before it in the same
-// process (ctest runs each test alone; a plain run of the binary does not).
+// Every test starts from the engine's built-in layers, tags and time, an animation library
+// that has loaded nothing and follows the current content, and no published display fields,
+// whatever ran before it in the same process (ctest runs each test alone; a plain run of the binary does not).
 #include <gtest/gtest.h>
 
 #include "platform/anim/anim_library.h"
 #include "platform/scene/layers.h"
 #include "platform/scene/time.h"
+#include "ui/field_query.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ class FreshGlobals : public ::testing::EmptyTestEventListener {
         tw::Tags::ResetToDefaults();
         tw::Time::Reset();
         tw::AnimationLibrary::Get().Reset();
+        tw::FieldQuery::ClearAll();  // published values live for the process, as in the game
     }
 };
 

@@ -1,0 +1,12 @@
+#include "ui/enable_switch_notifier.h"
+
+namespace tw {
+
+void EnableSwitchNotifier::Fields(FieldVisitor& v) {
+    Behaviour::Fields(v);
+    v("type", type);
+}
+
+void EnableSwitchNotifier::Methods(MethodTable& m) { m.Add("Notify", &EnableSwitchNotifier::Notify); }
+
+}  // namespace tw
