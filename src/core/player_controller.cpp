@@ -72,6 +72,7 @@ void PlayerController::Methods(MethodTable& m) {
     m.Add("SetGravityMod", &PlayerController::SetGravityModText);
     m.Add("SetTimeScale", &PlayerController::SetTimeScale);
     m.Add("DeletePrefs", &PlayerController::DeletePrefs);
+    m.Add("ToggleSecondCharacter", &PlayerController::ToggleSecondCharacterAtRunner);
     m.Add("score", &PlayerController::score);
 }
 

@@ -97,6 +97,7 @@ public:
     static void SpawnSecondCharacter(GameObject* parent);
     static void SwitchCharacters();
     static void ToggleSecondCharacter(const Vector3* position = nullptr);
+    void ToggleSecondCharacterAtRunner() { ToggleSecondCharacter(); }  // for content and the harness
     void ShowUnlockedChar(const GameSkin& skin);
     void RescueAd();
     void Rescue();

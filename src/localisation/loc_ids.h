@@ -379,6 +379,10 @@ enum class LocIDs : int {
     Hint_03 = 372,
     Hint_04 = 373,
     Hint_05 = 374,
+    HUD_Tap_To_Jump = 375,
+    HUD_Tap_To_Climb = 376,
+    HUD_Grab_Coins = 377,
+    HUD_Best = 378,
 };
 
 TW_ENUM(LocIDs,
@@ -444,9 +448,9 @@ TW_ENUM(LocIDs,
         Gen_Maxed, Habitat_Full, Claim, Double, Sanctuary_full, Sanctuary_full_prompt,
         Multiply_Coins, In_Game_FTUE_1, Max, AllRescued, AllRescued_prompt, RESCUE,
         Failed, Skipped, Hint_01, Hint_02, Hint_03, Hint_04,
-        Hint_05)
+        Hint_05, HUD_Tap_To_Jump, HUD_Tap_To_Climb, HUD_Grab_Coins, HUD_Best)
 
-inline constexpr int kLocIdCount = 372;  // members besides None
-inline constexpr int kLocTableLines = 374;
+inline constexpr int kLocIdCount = 376;  // members besides None
+inline constexpr int kLocTableLines = 378;
 
 }  // namespace tw

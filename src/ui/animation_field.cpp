@@ -6,7 +6,7 @@ namespace tw {
 
 void AnimationField::Fields(FieldVisitor& v) {
     Behaviour::Fields(v);
-    v("type", type);
+    v("key", type);  // "type" names the component in content
 }
 
 void AnimationField::OnEnable() {

@@ -7,7 +7,7 @@ namespace tw {
 
 void ColourField::Fields(FieldVisitor& v) {
     Behaviour::Fields(v);
-    v("type", type);
+    v("key", type);  // "type" names the component in content
     v("fieldType", fieldType);
     v("fieldGraphic", fieldGraphic);
     v("fieldOutline", fieldOutline);

@@ -6,7 +6,7 @@ namespace tw {
 
 void EnableSwitch::Fields(FieldVisitor& v) {
     Behaviour::Fields(v);
-    v("type", type);
+    v("key", type);  // "type" names the component in content
     v("enabledStateObjects", enabledStateObjects);
     v("enabledStateComponents", enabledStateComponents);
     v("disabledStateObjects", disabledStateObjects);

@@ -4,7 +4,7 @@ namespace tw {
 
 void EnableSwitchNotifier::Fields(FieldVisitor& v) {
     Behaviour::Fields(v);
-    v("type", type);
+    v("key", type);  // "type" names the component in content
 }
 
 void EnableSwitchNotifier::Methods(MethodTable& m) { m.Add("Notify", &EnableSwitchNotifier::Notify); }

@@ -8,7 +8,7 @@ namespace tw {
 
 void FloatField::Fields(FieldVisitor& v) {
     Behaviour::Fields(v);
-    v("type", type);
+    v("key", type);  // "type" names the component in content
     v("prefix", prefix);
     v("suffix", suffix);
     v("fieldText", fieldText);

@@ -9,7 +9,7 @@ namespace tw {
 
 void IntField::Fields(FieldVisitor& v) {
     Behaviour::Fields(v);
-    v("type", type);
+    v("key", type);  // "type" names the component in content
     v("prefix", prefix);
     v("suffix", suffix);
     v("prefixLocID", prefixLocID);

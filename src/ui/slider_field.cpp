@@ -7,7 +7,7 @@ namespace tw {
 
 void SliderField::Fields(FieldVisitor& v) {
     Behaviour::Fields(v);
-    v("type", type);
+    v("key", type);  // "type" names the component in content
     v("lerpTime", lerpTime);
     v("lerpCurve", lerpCurve);
     v("animateUp", animateUp);

@@ -6,7 +6,7 @@ namespace tw {
 
 void TextFieldNoLoc::Fields(FieldVisitor& v) {
     Behaviour::Fields(v);
-    v("type", type);
+    v("key", type);  // "type" names the component in content
     v("fieldText", fieldText);
 }
 

@@ -50,7 +50,7 @@ size_t TimeField::Format(FieldTimeSpan span, char* out, size_t size) {
 
 void TimeField::Fields(FieldVisitor& v) {
     Behaviour::Fields(v);
-    v("type", type);
+    v("key", type);  // "type" names the component in content
     v("fieldText", fieldText);
 }
 

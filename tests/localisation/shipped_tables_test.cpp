@@ -48,7 +48,7 @@ TEST_F(ShippedTablesTest, InterfaceTableMatchesTheLineNumbers) {
     ASSERT_FALSE(text.empty());
     LocManager* m = MakeManager(text);
     EXPECT_TRUE(Logged(LogLevel::Error).empty());
-    ASSERT_EQ(m->allText.size(), 374u);
+    ASSERT_EQ(m->allText.size(), static_cast<size_t>(kLocTableLines));
 
     // The keys, line by line, as the manager counts lines.
     std::vector<std::string> lines;
@@ -56,19 +56,19 @@ TEST_F(ShippedTablesTest, InterfaceTableMatchesTheLineNumbers) {
         if (!l.empty() && l.back() == '\r') l.pop_back();
         if (l.find_first_not_of(" \t") != std::string::npos || l == " ") lines.push_back(l);
     }
-    ASSERT_EQ(lines.size(), 374u);
+    ASSERT_EQ(lines.size(), static_cast<size_t>(kLocTableLines));
     const EnumInfo& ids = EnumInfoOf<LocIDs>();
     // None and a member for every line but the header (1) and the unused line 7.
     std::set<long long> values;
     for (const auto& member : ids.members) values.insert(member.second);
     std::set<long long> expected{0};
-    for (int line = 2; line <= 374; ++line)
+    for (int line = 2; line <= kLocTableLines; ++line)
         if (line != 7) expected.insert(line);
     EXPECT_EQ(values, expected);
-    EXPECT_EQ(ids.members.size(), 373u);
+    EXPECT_EQ(ids.members.size(), static_cast<size_t>(kLocIdCount) + 1);
     for (const auto& [name, value] : ids.members) {
         if (value == 0) continue;
-        ASSERT_LE(value, 374);
+        ASSERT_LE(value, kLocTableLines);
         EXPECT_EQ(Split(lines[value - 1], '\t')[0], name) << "line " << value;
     }
     EXPECT_EQ(ids.NameOf(1), nullptr);
@@ -118,13 +118,13 @@ TEST_F(ShippedTablesTest, EveryTextDrawsWithoutMissingGlyphs) {
     auto loc = Localisation::ReadStringTable(ReadData("Localisation.tsv"));
     ASSERT_TRUE(loc.has_value());
     LocManager* m = MakeManager(ReadData("Loc_Strings.csv"));
-    ASSERT_EQ(m->allText.size(), 374u);
+    ASSERT_EQ(m->allText.size(), static_cast<size_t>(kLocTableLines));
     for (int i = 0; i < Localisation::NumLanguages; ++i) {
         auto language = static_cast<Language>(i);
         TextStyle style;
         style.language = LanguageCode(language);
         std::string all;
-        for (int line = 2; line <= 374; ++line) all += m->allText[line - 1].strings[static_cast<int>(LocManager::FromLanguage(language))] + "\n";
+        for (int line = 2; line <= kLocTableLines; ++line) all += m->allText[line - 1].strings[static_cast<int>(LocManager::FromLanguage(language))] + "\n";
         for (const auto& [key, row] : *loc) all += row[i] + "\n";
         TextLayout layout = TextSystem::Get().Measure(all, style);
         EXPECT_EQ(layout.missingGlyphs, 0) << LanguageName(language);

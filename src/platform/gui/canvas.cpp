@@ -55,7 +55,8 @@ void Canvas::UpdateLayout(Vector2 screen) {
     t->SetLocalPosition({origin.x + screen.x * 0.5f, origin.y + screen.y * 0.5f, 0.0f});
     t->SetLocalScale({scaleFactor_, scaleFactor_, 1.0f});
     t->SetLocalRotation(Quaternion::identity());
-    for (auto* fitter : gameObject()->GetComponentsInChildren<SafeAreaFitter>()) fitter->Apply(screen);
+    // Walked in place: this runs every frame and must not build lists.
+    gameObject()->ForEachComponentInChildren<SafeAreaFitter>(false, [screen](SafeAreaFitter* f) { f->Apply(screen); });
     LayoutChildren();
 }
 
@@ -63,10 +64,12 @@ void Canvas::LayoutChildren() {
     RectTransform* root = RectTransformOf(gameObject());
     root->ApplyLayout();
     // Sizes first, then rows, then everything again with the rows in place.
-    for (auto* fitter : gameObject()->GetComponentsInChildren<ContentSizeFitter>())
-        if (fitter->enabled()) fitter->Fit();
-    for (auto* group : gameObject()->GetComponentsInChildren<HorizontalLayoutGroup>())
-        if (group->enabled()) group->SetLayout();
+    gameObject()->ForEachComponentInChildren<ContentSizeFitter>(false, [](ContentSizeFitter* f) {
+        if (f->enabled()) f->Fit();
+    });
+    gameObject()->ForEachComponentInChildren<HorizontalLayoutGroup>(false, [](HorizontalLayoutGroup* g) {
+        if (g->enabled()) g->SetLayout();
+    });
     root->ApplyLayout();
 }
 
