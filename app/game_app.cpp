@@ -9,6 +9,7 @@
 #include "core/autoplay/auto_player.h"
 #include "game/register.h"
 #include "localisation/device_locale.h"
+#include "platform/base/application.h"
 #include "platform/base/log.h"
 #include "platform/base/paths.h"
 #include "platform/base/random.h"
@@ -209,7 +210,7 @@ int GameApp::RunWindow() {
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
     int frames = 0;
-    while (!quitRequested_ && (!options_.frames || frames < *options_.frames)) {
+    while (!quitRequested_ && !Application::quitRequested() && (!options_.frames || frames < *options_.frames)) {
         PumpWindow();
         if (quitRequested_) break;
         auto now = clock::now();

@@ -10,6 +10,7 @@ namespace tw {
 void UIPause::Methods(MethodTable& m) {
     m.Add("Continue", &UIPause::Continue);
     m.Add("Quit", &UIPause::Quit);
+    m.Add("Restart", &UIPause::Restart);
 }
 
 void UIPause::Continue() {
@@ -29,6 +30,19 @@ void UIPause::Quit() {
     }
     if (auto* p = PanelsHook::instance) p->SwitchToScreen("Pause", "MainMenu");
     Time::timeScale = 1.0f;
+}
+
+// The round ends as the HUD's reset does (Die, which brings the pre-round bar), with the time
+// scale and sounds the pause held restored first.
+void UIPause::Restart() {
+    if (auto* p = PanelsHook::instance) {
+        p->SetPanelEnabled("Pause", false);
+        p->SetPanelEnabled("HUD", false);
+    }
+    Time::timeScale = 1.0f;
+    Audio::ResumeCategory("SFX");
+    Audio::ResumeCategory("KVOX_SFX");
+    if (auto* game = GameController::instance) game->Die();
 }
 
 }  // namespace tw

@@ -1,5 +1,6 @@
 #pragma once
-// The pause panel's two buttons: carry on, or give up the run and go back to the sanctuary.
+// The pause panel's buttons: carry on, start the run again, or give up the run and go back to the
+// sanctuary.
 #include "platform/scene/component.h"
 
 namespace tw {
@@ -9,6 +10,7 @@ public:
     static void Methods(MethodTable& m);
     void Continue();
     void Quit();
+    void Restart();
 };
 
 }  // namespace tw

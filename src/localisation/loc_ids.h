@@ -383,6 +383,16 @@ enum class LocIDs : int {
     HUD_Tap_To_Climb = 376,
     HUD_Grab_Coins = 377,
     HUD_Best = 378,
+    RESUME = 379,
+    RESTART = 380,
+    SANCTUARY = 381,
+    Coming_soon = 382,
+    POWER_UP = 383,
+    POWER_UP_prompt = 384,
+    Rate_Thanks = 385,
+    Upgrade_prompt = 386,
+    Credits_body = 387,
+    DETAILS = 388,
 };
 
 TW_ENUM(LocIDs,
@@ -448,9 +458,9 @@ TW_ENUM(LocIDs,
         Gen_Maxed, Habitat_Full, Claim, Double, Sanctuary_full, Sanctuary_full_prompt,
         Multiply_Coins, In_Game_FTUE_1, Max, AllRescued, AllRescued_prompt, RESCUE,
         Failed, Skipped, Hint_01, Hint_02, Hint_03, Hint_04,
-        Hint_05, HUD_Tap_To_Jump, HUD_Tap_To_Climb, HUD_Grab_Coins, HUD_Best)
+        Hint_05, HUD_Tap_To_Jump, HUD_Tap_To_Climb, HUD_Grab_Coins, HUD_Best, RESUME, RESTART, SANCTUARY, Coming_soon, POWER_UP, POWER_UP_prompt, Rate_Thanks, Upgrade_prompt, Credits_body, DETAILS)
 
-inline constexpr int kLocIdCount = 376;  // members besides None
-inline constexpr int kLocTableLines = 378;
+inline constexpr int kLocIdCount = 386;  // members besides None
+inline constexpr int kLocTableLines = 388;
 
 }  // namespace tw

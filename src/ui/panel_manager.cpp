@@ -8,6 +8,7 @@
 #include "platform/gui/text_label.h"
 #include "platform/scene/game_object.h"
 #include "ui/panel.h"
+#include "ui/popup_message_base.h"
 
 namespace tw {
 
@@ -22,6 +23,7 @@ void PanelManager::Fields(FieldVisitor& v) {
     Behaviour::Fields(v);
     v("initialPanels", initialPanels);
     v("FallbackReturnToPanel", FallbackReturnToPanel);
+    v("popupController", popupController);
     v("OnScreenNavigationDebugging", OnScreenNavigationDebugging);
     v("navigationDebugLabel", navigationDebugLabel);
 }

@@ -15,6 +15,7 @@
 namespace tw {
 
 class Panel;
+class PopupMessageBase;
 class Text;
 
 class PanelManager : public Behaviour, public PanelsHook {
@@ -23,6 +24,7 @@ public:
 
     std::vector<PanelID> initialPanels;
     PanelID FallbackReturnToPanel = PanelID::MainMenu;
+    Ref<PopupMessageBase> popupController;  // the scene's popup queue
     bool OnScreenNavigationDebugging = false;
     Ref<Text> navigationDebugLabel;  // where the debug overlay writes the history
 

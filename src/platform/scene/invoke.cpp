@@ -2,6 +2,7 @@
 
 #include "platform/base/log.h"
 #include "platform/scene/component.h"
+#include "platform/scene/game_object.h"
 
 namespace tw {
 
@@ -25,6 +26,14 @@ bool InvokeMethod(GameObject* target, std::string_view component, std::string_vi
         } catch (const MethodArgError& e) {
             return fail(e.what());
         }
+    }
+    // Content switches objects on and off directly, as a click list entry on the object itself.
+    if (method == "SetActive" && (component.empty() || component == "GameObject")) {
+        if (!args.is_array() || args.size() != 1 || !args[0].is_boolean())
+            return fail("SetActive: takes one argument, true or false");
+        target->SetActive(args[0].get<bool>());
+        if (result) *result = nullptr;
+        return true;
     }
     std::string where = component.empty() ? std::string("any component") : "component " + std::string(component);
     return fail("no operation '" + std::string(method) + "' on " + where + " of '" + target->name() + "'");

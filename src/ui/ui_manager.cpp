@@ -1,0 +1,50 @@
+#include "ui/ui_manager.h"
+
+#include "core/game_controller.h"
+#include "core/round_hooks.h"
+#include "platform/scene/game_object.h"
+#include "ui/panel_manager.h"
+#include "ui/popup_window_ui.h"
+
+namespace tw {
+
+void UIManager::Fields(FieldVisitor& v) {
+    Behaviour::Fields(v);
+    v("uiCamera", uiCamera);
+    v("popupWindowUI", popupWindowUI);
+}
+
+void UIManager::Methods(MethodTable& m) {
+    m.Add("GoToSanctuary", &UIManager::GoToSanctuary);
+    m.Add("RateMePopup", &UIManager::RateMePopup);
+}
+
+void UIManager::Awake() {
+    if (instance && instance != this) return;  // the first one stays
+    instance = this;
+    owner_ = true;
+}
+
+void UIManager::OnDestroy() {
+    if (owner_ && instance == this) instance = nullptr;
+}
+
+void UIManager::GoToSanctuary() {
+    GameController::currentState = GameStates::MAIN_MENU;
+    if (PanelManager* manager = PanelManager::Instance) {
+        manager->SwitchToScreen(PanelID::Nav, PanelID::MainMenu);
+        manager->Transition(PanelID::Currency, "On");
+    }
+    if (auto* sanctuary = SanctuaryHook::instance) sanctuary->Init();
+}
+
+void UIManager::RateMePopup() {
+    PanelManager* manager = PanelManager::Instance;
+    if (manager) manager->Transition(PanelID::Popups, "On");
+    PopupWindowUI* popups = popupWindowUI.get();
+    if (!popups) return;
+    popups->DisableAll();
+    if (popups->rateMePopup) popups->rateMePopup->SetActive(true);
+}
+
+}  // namespace tw

@@ -1,0 +1,523 @@
+#!/usr/bin/env python3
+"""Writes the interface's panels, popup layouts and their animations.
+
+One palette and one set of shapes for every screen: bold rounded cards with an ink outline,
+white outlined titles, capsule buttons. Layouts use the 1080 x 1920 reference canvas and keep
+their content inside a safe-area frame with a margin.
+
+    tools/gen_ui.py        # rewrites data/content/templates/ui/*.json and the panel animators
+"""
+import json
+import os
+import re
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+CONTENT = os.path.join(ROOT, "data", "content")
+TEMPLATES = os.path.join(CONTENT, "templates", "ui")
+
+INK = "#3D2C8D"
+CREAM = "#FFF4E0"
+CARD = "#FFFFFF"
+SOFT = "#F3E9FF"
+GREEN = "#3BB273"
+PINK = "#EF476F"
+ORANGE = "#FF9F1C"
+BLUE = "#118AB2"
+YELLOW = "#FFD23F"
+VIOLET = "#9B5DE5"
+DIM = "#1B134099"
+MUTED = "#6B5B4E"
+
+PANEL_IDS = ["MainMenu", "HUD", "EOR", "Popups", "Settings", "CharacterSelect", "Currency", "CharacterDetails",
+             "Pause", "TitleScreen", "Nav", "CharacterUnlock", "FTUE"]
+POPUP_IDS = ["Default", "YesNo", "BuyPowerup", "FPP", "RateMe", "WatchAd", "Claim", "BuyCharacter", "RateMe_1",
+             "RateMe_2", "Upgrade", "Level_up"]
+
+
+def loc_ids():
+    text = open(os.path.join(ROOT, "src", "localisation", "loc_ids.h"), encoding="utf-8").read()
+    return {m.group(1): int(m.group(2)) for m in re.finditer(r"^\s+(\w+) = (\d+),", text, re.M)}
+
+
+LOC = loc_ids()
+
+
+def loc(name):
+    if name not in LOC:
+        raise SystemExit(f"gen_ui: no string id {name} in src/localisation/loc_ids.h")
+    return LOC[name]
+
+
+# ---- building blocks -----------------------------------------------------------------------
+
+def rect(anchor_min=(0.5, 0.5), anchor_max=None, pos=(0, 0), size=(100, 100), pivot=(0.5, 0.5)):
+    return {"type": "RectTransform", "anchorMin": list(anchor_min),
+            "anchorMax": list(anchor_max if anchor_max else anchor_min), "pivot": list(pivot),
+            "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+def stretch(inset=0):
+    return rect((0, 0), (1, 1), (0, 0), (-2 * inset, -2 * inset))
+
+
+def obj(name, components, children=None, active=True):
+    o = {"name": name}
+    if not active:
+        o["active"] = False
+    o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def image(color, shape="RoundedRectangle", radius=40, outline=0, outline_color=INK, raycast=False):
+    c = {"type": "Image", "color": color, "shape": shape, "cornerRadius": radius, "raycastTarget": raycast}
+    if outline:
+        c["outlineWidth"] = outline
+        c["outlineColor"] = outline_color
+    return c
+
+
+# Symbols drawn as text come from the font families that have them.
+GLYPH_FONTS = {"★": "Noto Sans CJK JP", "●": "Noto Sans CJK JP", "♥": "Noto Sans CJK JP", "▶": "Noto Sans CJK JP",
+               "⚡": "Noto Sans Symbols2", "⌂": "Noto Sans Symbols"}
+
+
+def text_components(size, color="#FFFFFF", align="MiddleCenter", outline=None, shadow=True, string=None,
+                    plain=None, wrap=True, bold=True):
+    comps = [{"type": "Text", "text": plain or "", "fontSize": size, "color": color, "alignment": align,
+              "bold": bold, "wrap": wrap, "raycastTarget": False}]
+    if plain in GLYPH_FONTS:
+        comps[0]["font"] = GLYPH_FONTS[plain]
+    if string:
+        comps.append({"type": "UILocTextLabel", "csvLineNo": loc(string)})
+    if outline:
+        comps.append({"type": "Outline", "effectColor": outline, "effectDistance": 5 if size >= 60 else 3})
+    if shadow and outline:
+        comps.append({"type": "Shadow", "effectColor": INK + "88", "effectDistance": [0, -6 if size >= 60 else -4]})
+    return comps
+
+
+def label(name, string, size, pos, box, color="#FFFFFF", outline=INK, align="MiddleCenter", anchor=(0.5, 0.5),
+          plain=None, pivot=(0.5, 0.5)):
+    return obj(name, [rect(anchor, None, pos, box, pivot)] +
+               text_components(size, color, align, outline, True, string, plain))
+
+
+def title(string, y, width=860, size=84, plain=None, anchor=(0.5, 0.5)):
+    return label("Title", string, size, (0, y), (width, 150), "#FFFFFF", INK, anchor=anchor, plain=plain)
+
+
+def body(string, y, width=800, height=260, size=48, name="Message", color=MUTED):
+    return obj(name, [rect((0.5, 0.5), None, (0, y), (width, height))] +
+               text_components(size, color, "MiddleCenter", None, False, string, bold=False))
+
+
+def button(name, string, pos, size=(420, 140), color=GREEN, calls=None, font=52, back=False, anchor=(0.5, 0.5),
+           plain=None):
+    comps = [rect(anchor, None, pos, size), image(color, "Capsule", raycast=True, outline=6),
+             {"type": "Button", "normalColor": "#FFFFFF", "pressedColor": "#D0C8E0", "disabledColor": "#B8B8C0A0",
+              "onClick": calls or []}]
+    if back:
+        comps.append({"type": "AndroidBack", "bypassPopup": True})
+    caption = obj("Caption", [stretch(18)] + text_components(font, "#FFFFFF", "MiddleCenter", INK, True, string,
+                                                              plain, wrap=True))
+    return obj(name, comps, [caption])
+
+
+def round_button(name, glyph, pos, color=PINK, calls=None, anchor=(0.5, 0.5), back=False, size=130):
+    comps = [rect(anchor, None, pos, (size, size)), image(color, "Circle", raycast=True, outline=6),
+             {"type": "Button", "normalColor": "#FFFFFF", "pressedColor": "#D0C8E0", "disabledColor": "#B8B8C0A0",
+              "onClick": calls or []}]
+    if back:
+        comps.append({"type": "AndroidBack", "bypassPopup": True})
+    return obj(name, comps, [obj("Glyph", [stretch(0)] + text_components(int(size * 0.55), "#FFFFFF", "MiddleCenter",
+                                                                         INK, False, None, glyph))])
+
+
+def call(target, method, args=None, component=None):
+    c = {"target": target, "method": method, "args": args or []}
+    if component:
+        c["component"] = component
+    return c
+
+
+def mgr(method, *args):
+    """A call on the panel manager, which sits on the root of the interface."""
+    return call("#", method, list(args), "PanelManager")
+
+
+def content_path(panel_name, *rest):
+    """A reference into a panel's laid-out content, from the root of the interface."""
+    return "#" + "/".join([panel_name, "Safe", "Content"] + list(rest))
+
+
+def card(children, size=(900, 1000), pos=(0, 0), color=CARD, name="Card"):
+    return obj(name, [rect((0.5, 0.5), None, pos, size), image(color, radius=64, outline=8)], children)
+
+
+def ribbon(string, y, width=760, color=VIOLET):
+    """A coloured band across the top of a card carrying its title."""
+    return obj("Ribbon", [rect((0.5, 0.5), None, (0, y), (width, 150)), image(color, "Capsule", outline=8)],
+               [obj("Title", [stretch(20)] + text_components(64, "#FFFFFF", "MiddleCenter", INK, True, string))])
+
+
+# ---- panels ---------------------------------------------------------------------------------
+
+def panel(pid, content, history=True, controller="panel_slide", dim=None, show=None, hide=None, with_this=None,
+          extra=None, raycast_dim=True):
+    comps = [stretch(0), {"type": "CanvasGroup", "alpha": 0, "interactable": False, "blocksRaycasts": False},
+             {"type": "Animator", "controller": controller, "updateMode": "UnscaledTime"},
+             {"type": "Panel", "id": pid, "addToNavigationHistory": history,
+              "otherPanelsToShow": show or [], "otherPanelsToNotShow": hide or [],
+              "otherPanelsToDisableWithThis": with_this or []}]
+    comps += extra or []
+    children = []
+    if dim:
+        children.append(obj("Backdrop", [stretch(0), image(dim, "Rectangle", 0, raycast=raycast_dim)]))
+    children.append(obj("Safe", [stretch(0), {"type": "SafeAreaFitter"}],
+                        [obj("Content", [stretch(0)], content)]))
+    return obj(pid, comps, children, active=False)
+
+
+def coming_soon(y=-40):
+    return body("Coming_soon", y, 760, 160, 56, "ComingSoon", INK)
+
+
+def back_button(target_calls, on_key=True):
+    return round_button("Back", "‹", (110, -110), PINK, target_calls, anchor=(0, 1), back=on_key)
+
+
+def screen_panel(pid, title_string, extra_children=None, color=CREAM, back=True, back_on_key=True):
+    kids = [obj("Sky", [stretch(0), image(color, "Rectangle", 0, raycast=True)]),
+            obj("Header", [rect((0.5, 1), None, (0, -130), (1000, 200)), image(VIOLET, "Capsule", outline=8)],
+                [obj("Title", [stretch(24)] + text_components(72, "#FFFFFF", "MiddleCenter", INK, True,
+                                                               title_string))])]
+    if back:
+        kids.append(back_button([mgr("NavigateBack")], back_on_key))
+    kids += extra_children or []
+    return kids
+
+
+def main_menu():
+    play = [call("#", "GoToStartOfRoundSavannah", [], "UIHandler"), mgr("DisableScreen", 6)]
+    kids = [
+        obj("Header", [rect((0.5, 1), None, (0, -290), (1000, 200)), image(GREEN, "Capsule", outline=8)],
+            [obj("Title", [stretch(24)] + text_components(72, "#FFFFFF", "MiddleCenter", INK, True, "SANCTUARY"))]),
+        card([obj("Meadow", [rect((0.5, 0.5), None, (0, 30), (700, 360)), image("#CDEFB8", radius=48)],
+                  [obj("Sun", [rect((0.5, 0.5), None, (220, 90), (120, 120)), image(YELLOW, "Circle", outline=6)]),
+                   obj("Hill", [rect((0.5, 0), None, (0, 0), (760, 160), (0.5, 0)),
+                                image(GREEN, "Capsule", outline=0)])]),
+              coming_soon(-250)], (860, 700), (0, 60), name="Habitat"),
+        button("Play", "Tap_To_Start", (0, 300), (620, 170), ORANGE, play, 60, anchor=(0.5, 0)),
+        button("Animals", "ANIMALS", (-230, 110), (400, 130), BLUE,
+               [mgr("SwitchToScreen", 0, 5), call("#", "OpenCharacterSelect", [], "UIHandler")], 46,
+               anchor=(0.5, 0)),
+        button("Settings", "SETTINGS", (230, 110), (400, 130), VIOLET, [mgr("EnableScreen", 4)], 46,
+               anchor=(0.5, 0)),
+    ]
+    return panel("MainMenu", kids, extra=[], show=[])
+
+
+def eor():
+    replay = [call("#Pause", "Restart", [], "UIPause")]
+    home = [mgr("DisableScreen", 2), call("#Nav", "Home", [], "UINav")]
+    kids = [card([ribbon("GAME_OVER", 300),
+                  label("Distance", "Furthest_Distance", 48, (0, 120), (760, 90), MUTED, None),
+                  body("TAP_TO_REPLAY", -40, 760, 120, 52, "Hint", INK),
+                  button("Replay", "TAP_TO_REPLAY", (0, -200), (640, 150), GREEN, replay, 52, back=True),
+                  button("Sanctuary", "SANCTUARY", (0, -370), (640, 130), BLUE, home, 46)],
+                 (900, 900), (0, 0))]
+    # Only the buttons take touches: a tap anywhere else replays too.
+    return panel("EOR", kids, dim=DIM, controller="panel_pop", raycast_dim=False)
+
+
+def pause():
+    restart = [call("#Pause", "Restart", [], "UIPause")]
+    kids = [card([ribbon("GAME_PAUSED", 370, 800),
+                  obj("Paws", [rect((0.5, 0.5), None, (0, 170), (200, 200)), image(YELLOW, "Circle", outline=8)],
+                      [obj("Bar L", [rect((0.5, 0.5), None, (-35, 0), (44, 110)), image(INK, "Capsule")]),
+                       obj("Bar R", [rect((0.5, 0.5), None, (35, 0), (44, 110)), image(INK, "Capsule")])]),
+                  button("Resume", "RESUME", (0, -20), (660, 150), GREEN, [call("#Pause", "Continue", [], "UIPause")],
+                         54, back=True),
+                  button("Restart", "RESTART", (0, -200), (660, 140), ORANGE, restart, 50),
+                  button("Sanctuary", "SANCTUARY", (0, -370), (660, 140), BLUE,
+                         [call("#Pause", "Quit", [], "UIPause")], 50)],
+                 (900, 1040), (0, 0))]
+    return panel("Pause", kids, dim=DIM, controller="panel_pop", extra=[{"type": "UIPause"}])
+
+
+def settings():
+    credits_page = obj("Credits", [stretch(0)], [
+        obj("Shade", [stretch(0), image(DIM, "Rectangle", 0, raycast=True)]),
+        card([ribbon("CREDITS", 260, 700), body("Credits_body", 0, 700, 240, 50, color=INK),
+              button("Close", "Confirm_Ok", (0, -240), (420, 130), GREEN, [call(content_path("Settings", "Credits"), "SetActive", [False])])],
+             (820, 700))], active=False)
+    language_page = obj("LanguagePage", [stretch(0)], [
+        obj("Shade", [stretch(0), image(DIM, "Rectangle", 0, raycast=True)]),
+        card([ribbon("LANGUAGE", 260, 700), body("Language", 0, 700, 200, 70, color=INK),
+              button("Close", "Confirm_Ok", (0, -240), (420, 130), GREEN,
+                     [call(content_path("Settings", "LanguagePage"), "SetActive", [False])])], (820, 700))],
+                        active=False)
+    kids = screen_panel("Settings", "SETTINGS", [
+        button("Language", "LANGUAGE", (0, 160), (640, 150), BLUE, [call(content_path("Settings", "LanguagePage"), "SetActive", [True])], 52),
+        button("Credits", "CREDITS", (0, -40), (640, 150), VIOLET, [call(content_path("Settings", "Credits"), "SetActive", [True])], 52),
+        credits_page, language_page], back_on_key=False)
+    return panel("Settings", kids,
+                 extra=[{"type": "SettingsBackButtonController", "credits": content_path("Settings", "Credits"),
+                         "language": content_path("Settings", "LanguagePage")}])
+
+
+def character_select():
+    kids = screen_panel("CharacterSelect", "ANIMALS", [
+        card([obj("Face", [rect((0.5, 0.5), None, (0, 120), (280, 280)), image(ORANGE, "Circle", outline=8)],
+                  [obj("Eye L", [rect((0.5, 0.5), None, (-55, 30), (44, 60)), image(INK, "Capsule")]),
+                   obj("Eye R", [rect((0.5, 0.5), None, (55, 30), (44, 60)), image(INK, "Capsule")])]),
+              coming_soon(-170)], (820, 760), (0, -40), name="Slot")])
+    return panel("CharacterSelect", kids)
+
+
+def currency():
+    kids = [obj("Bar", [rect((1, 1), None, (-60, -70), (400, 120), (1, 1)), image(CARD, "Capsule", outline=6)],
+                [obj("Coin", [rect((0, 0.5), None, (60, 0), (90, 90)), image(YELLOW, "Circle", outline=6,
+                                                                              outline_color=ORANGE)]),
+                 obj("Amount", [rect((0, 0), (1, 1), (40, 0), (-120, 0))] +
+                     text_components(56, "#FFFFFF", "MiddleCenter", INK, False, None, "0"))])]
+    return panel("Currency", kids, history=False, controller="panel_fade")
+
+
+def character_details():
+    kids = screen_panel("CharacterDetails", "DETAILS", [
+        card([obj("Portrait", [rect((0.5, 0.5), None, (0, 150), (300, 300)), image(GREEN, "Circle", outline=8)]),
+              coming_soon(-170)], (820, 760), (0, -40), name="Details")])
+    return panel("CharacterDetails", kids)
+
+
+def title_screen():
+    kids = [obj("Sky", [stretch(0), image("#8FD3FF", "Rectangle", 0, raycast=True),
+                        {"type": "Button", "onClick": [mgr("SwitchToScreen", 9, 0)]}]),
+            obj("Hill", [rect((0.5, 0), None, (0, -200), (1600, 900), (0.5, 0)), image(GREEN, "Circle")]),
+            label("Logo", None, 150, (0, 300), (1000, 260), "#FFFFFF", INK, plain="Tumblewick"),
+            body("Tap_To_Start", -500, 800, 140, 64, "Hint", "#FFFFFF")]
+    return panel("TitleScreen", kids, controller="panel_fade")
+
+
+def nav():
+    home = [call("#Nav", "Home", [], "UINav")]
+    kids = [
+        round_button("Home", "⌂", (110, -110), BLUE, home, anchor=(0, 1), back=True),
+        obj("Tag", [rect((0.5, 0), None, (0, 420), (760, 150)), image(CARD, "Capsule", outline=8)],
+            [obj("Name", [stretch(20)] + text_components(56, INK, "MiddleCenter", None, False, None, ""))]),
+        obj("Best", [rect((0.5, 0), None, (0, 270), (640, 110)), image(VIOLET, "Capsule", outline=6)],
+            [obj("Label", [rect((0, 0), (0.62, 1), (20, 0), (-20, 0))] +
+                 text_components(40, "#FFFFFF", "MiddleCenter", INK, False, "HIGH_SCORE")),
+             obj("Value", [rect((0.62, 0), (1, 1), (-20, 0), (-20, 0))] +
+                 text_components(48, YELLOW, "MiddleCenter", INK, False, None, "0"))]),
+        obj("Hint", [rect((0.5, 0), None, (0, 130), (900, 120))] +
+            text_components(60, "#FFFFFF", "MiddleCenter", INK, True, "Tap_To_Start")),
+    ]
+    return panel("Nav", kids, controller="panel_fade",
+                 extra=[{"type": "UINav", "characterName": content_path("Nav", "Tag", "Name:Text"),
+                         "highScoreLabel": content_path("Nav", "Best", "Value:Text")}])
+
+
+def character_unlock():
+    kids = [card([ribbon("AWESOME", 330),
+                  obj("Burst", [rect((0.5, 0.5), None, (0, 90), (320, 320)), image(YELLOW, "Circle", outline=8)],
+                      [obj("Star", [stretch(40)] + text_components(150, "#FFFFFF", "MiddleCenter", ORANGE, False,
+                                                                    None, "★"))]),
+                  body("Rescuing_will_unlock_this_animal", -150, 740, 160, 46, color=INK),
+                  button("Okay", "Confirm_Okay", (0, -320), (480, 140), GREEN, [mgr("NavigateBack")], 52,
+                         back=True)],
+                 (880, 960))]
+    return panel("CharacterUnlock", kids, dim=DIM, controller="panel_pop")
+
+
+def ftue():
+    kids = [obj("Bubble", [rect((0.5, 0.5), None, (0, 420), (860, 190)), image(CARD, "Capsule", outline=8)],
+                [obj("Text", [stretch(30)] + text_components(54, INK, "MiddleCenter", None, False, "In_Game_FTUE_1"))]),
+            obj("Finger", [rect((0.5, 0.5), None, (0, 180), (150, 150)), image(YELLOW, "Circle", outline=8)])]
+    return panel("FTUE", kids, history=False, controller="panel_fade")
+
+
+# ---- popups ---------------------------------------------------------------------------------
+
+# id: (title, message, confirm, cancel or None, card colour of the ribbon, picture, substitution example)
+POPUPS = {
+    "Default": ("not_enough_coins", "Pop_CoinsSpinWheel", "Confirm_Ok", None, VIOLET, None),
+    "YesNo": ("QUIT", "QUIT_PROMPT", "Confirm_Yes", "Confirm_No", PINK, None),
+    "BuyPowerup": ("POWER_UP", "POWER_UP_prompt", "BUY", "NO_THANKS", ORANGE, "bolt"),
+    "FPP": ("SPECIAL_OFFER", "Would_you_like_to_remove_ads", "BUY", "LATER", BLUE, "tag"),
+    "RateMe": ("RATE", "HAVE_YOU_BEEN_ENJOYING_TUMBLEWICK", "Confirm_Yes", "Confirm_No", VIOLET, "stars"),
+    "WatchAd": ("MULTIPLY_YOUR_COINS", "triple_coins_prompt", "WATCH_AD", "NO_THANKS", GREEN, "screen"),
+    "Claim": ("AWESOME", "YOU_EARNED", "Claim", "NO_THANKS", GREEN, "coins"),
+    "BuyCharacter": ("RESCUE", "Rescuing_will_unlock_this_animal", "RESCUE", "NO_THANKS", ORANGE, "cage"),
+    "RateMe_1": ("RATE", "PLEASE_TAKE_A_MOMENT_TO_LEAVE_US_A_REVIEW_GOOD_REVIEWS_HELP_US_PROVIDE_YOU_WITH_BETTER_CONTENT",
+                 "RATE", "LATER", VIOLET, "stars"),
+    "RateMe_2": ("SWEET", "Rate_Thanks", "Confirm_Ok", None, VIOLET, "heart"),
+    "Upgrade": ("UPGRADE", "Upgrade_prompt", "UPGRADE", "NO_THANKS", BLUE, "house"),
+    "Level_up": ("LEVEL_UP", "LIONS_CAN_NOW_POUNCE_X_HIGHER", "AWESOME", None, GREEN, "star"),
+}
+
+
+def picture(kind):
+    if kind == "stars":
+        return [obj(f"Star {i}", [rect((0.5, 0.5), None, (-200 + 100 * i, 0), (90, 90))] +
+                    text_components(96, YELLOW, "MiddleCenter", ORANGE, False, None, "★")) for i in range(5)]
+    glyph = {"bolt": ("⚡", ORANGE), "tag": ("%", PINK), "screen": ("▶", GREEN), "coins": ("●", YELLOW),
+             "cage": ("?", ORANGE), "heart": ("♥", PINK), "house": ("⌂", BLUE), "star": ("★", YELLOW)}[kind]
+    return [obj("Badge", [rect((0.5, 0.5), None, (0, 0), (220, 220)), image(glyph[1], "Circle", outline=8)],
+                [obj("Glyph", [stretch(20)] + text_components(120, "#FFFFFF", "MiddleCenter", INK, False, None,
+                                                              glyph[0]))])]
+
+
+def container(pid):
+    t, m, confirm, cancel, colour, pic = POPUPS[pid]
+    has_pic = pic is not None
+    msg_y = -20 if has_pic else 60
+    kids = [ribbon(t, 410, 800, colour)]
+    if has_pic:
+        kids.append(obj("Picture", [rect((0.5, 0.5), None, (0, 200), (600, 240))], picture(pic)))
+    kids.append(body(m, msg_y, 780, 300, 46, color=INK))
+    if cancel:
+        kids.append(button("Confirm", confirm, (0, -260), (640, 140), GREEN,
+                           [call("#Popups", "PopupConfirmed", [], "PopupWindowUI")], 50))
+        kids.append(button("Cancel", cancel, (0, -410), (640, 120), PINK,
+                           [call("#Popups", "PopupCancelled", [], "PopupWindowUI")], 44))
+    else:
+        kids.append(button("Confirm", confirm, (0, -330), (640, 140), GREEN,
+                           [call("#Popups", "PopupConfirmed", [], "PopupWindowUI")], 50))
+    base = content_path("Popups", pid, "Card")
+    fields = {"type": "PopupWindowContainer", "popupId": pid,
+              "titleText": base + "/Ribbon/Title:UILocTextLabel", "messageText": base + "/Message:UILocTextLabel",
+              "confirmButtonText": base + "/Confirm/Caption:UILocTextLabel"}
+    if cancel:
+        fields["cancelButton"] = base + "/Cancel"
+        fields["cancelButtonText"] = base + "/Cancel/Caption:UILocTextLabel"
+    if has_pic:
+        fields["imageContainer"] = base + "/Picture"
+    return obj(pid, [stretch(0), fields], [card(kids, (920, 1100), (0, 0))], active=False)
+
+
+def popups():
+    kids = [container(pid) for pid in POPUP_IDS]
+    return panel("Popups", kids, history=False, dim=DIM, controller="panel_pop",
+                 extra=[{"type": "PopupWindowUI"}])
+
+
+def legacy_dialog():
+    buttons = [button("Okay", None, (0, -210), (460, 130), GREEN, [], 48, plain="OK"),
+               button("Left", None, (-200, -210), (360, 130), GREEN, [], 48, plain="Yes"),
+               button("Right", None, (200, -210), (360, 130), PINK, [], 48, plain="No")]
+    dialog = obj("Dialog", [stretch(0)], [
+        obj("Shade", [stretch(0), image(DIM, "Rectangle", 0, raycast=True)]),
+        card([obj("Description", [rect((0.5, 0.5), None, (0, 80), (760, 300))] +
+                  text_components(46, INK, "MiddleCenter", None, False, None, "", bold=False))] + buttons,
+             (880, 640))], active=False)
+    return obj("LegacyPopup", [stretch(0),
+                               {"type": "UIPopup", "OkayButton": "#LegacyPopup/Dialog/Card/Okay:Button",
+                                "LeftButton": "#LegacyPopup/Dialog/Card/Left:Button",
+                                "RightButton": "#LegacyPopup/Dialog/Card/Right:Button",
+                                "panel": "#LegacyPopup/Dialog", "Description": "#LegacyPopup/Dialog/Card/Description:Text"}],
+               [dialog])
+
+
+def ui_root():
+    panels = [main_menu(), eor(), settings(), character_select(), currency(), character_details(), pause(),
+              title_screen(), nav(), character_unlock(), ftue(), popups()]
+    # Draw order: screens first, layers over them, the popup layer and dialogs on top.
+    order = ["TitleScreen", "MainMenu", "CharacterSelect", "CharacterDetails", "Settings", "Nav", "Currency", "FTUE",
+             "EOR", "Pause", "CharacterUnlock", "Popups"]
+    by_name = {p["name"]: p for p in panels}
+    children = [by_name[n] for n in order]
+    # Panels that other parts of the game build as their own templates (templates/ui/NAMEPanel.json)
+    # sit over the screens and under the layers.
+    extra = sorted(f[:-5] for f in os.listdir(TEMPLATES) if f.endswith("Panel.json"))
+    at = order.index("FTUE")
+    for name in reversed(extra):
+        children.insert(at, {"name": name[:-len("Panel")], "template": name})
+    children.append(legacy_dialog())
+    children.append(obj("InputBlocker", [stretch(0), image("#00000001", "Rectangle", 0, raycast=True),
+                                         {"type": "InputBlocker"}]))
+    return obj("UI", [
+        {"type": "RectTransform"},
+        {"type": "Canvas", "sortingOrder": 10},
+        {"type": "CanvasScaler", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5},
+        {"type": "PanelManager", "initialPanels": ["MainMenu", "Currency"], "FallbackReturnToPanel": "MainMenu",
+         "popupController": "#Popups:PopupWindowUI"},
+        {"type": "UIHandler", "currentUIState": "MAIN_MENU"},
+        {"type": "UIManager", "popupWindowUI": "#Popups:PopupWindowUI"},
+    ], children)
+
+
+# ---- animations -----------------------------------------------------------------------------
+
+def track(path, component, field, keys):
+    return {"path": path, "component": component, "field": field, "keys": keys}
+
+
+def group_switches(on):
+    v = 1 if on else 0
+    return [track("", "CanvasGroup", "interactable", [[0, v]]), track("", "CanvasGroup", "blocksRaycasts", [[0, v]])]
+
+
+def animations():
+    clips = {}
+    slide = "Safe/Content"
+    clips["panel_slide_on"] = {"length": 0.3, "tracks": group_switches(True) + [
+        track("", "CanvasGroup", "alpha", [[0, 0, 0, 5], [0.25, 1, 0, 0]]),
+        track(slide, "Transform", "localPosition.y", [[0, -160, 0, 900], [0.22, 8, 0, 0], [0.3, 0, 0, 0]])],
+        "events": [{"time": 0.3, "method": "TransitionComplete"}]}
+    clips["panel_slide_off"] = {"length": 0.2, "tracks": group_switches(False) + [
+        track("", "CanvasGroup", "alpha", [[0, 1, 0, 0], [0.2, 0, -6, 0]]),
+        track(slide, "Transform", "localPosition.y", [[0, 0, 0, 0], [0.2, -120, -900, 0]])],
+        "events": [{"time": 0.2, "method": "DisablePanel"}]}
+    clips["panel_pop_on"] = {"length": 0.3, "tracks": group_switches(True) + [
+        track("", "CanvasGroup", "alpha", [[0, 0, 0, 6], [0.2, 1, 0, 0]]),
+        track(slide, "Transform", "localScale.x", [[0, 0.8, 0, 0], [0.2, 1.05, 0, 0], [0.3, 1, 0, 0]]),
+        track(slide, "Transform", "localScale.y", [[0, 0.8, 0, 0], [0.2, 1.05, 0, 0], [0.3, 1, 0, 0]])],
+        "events": [{"time": 0.3, "method": "TransitionComplete"}]}
+    clips["panel_pop_off"] = {"length": 0.18, "tracks": group_switches(False) + [
+        track("", "CanvasGroup", "alpha", [[0, 1, 0, 0], [0.18, 0, -6, 0]]),
+        track(slide, "Transform", "localScale.x", [[0, 1], [0.18, 0.9]]),
+        track(slide, "Transform", "localScale.y", [[0, 1], [0.18, 0.9]])],
+        "events": [{"time": 0.18, "method": "DisablePanel"}]}
+    clips["panel_fade_on"] = {"length": 0.25, "tracks": group_switches(True) + [
+        track("", "CanvasGroup", "alpha", [[0, 0, 0, 4], [0.25, 1, 0, 0]]),
+        track(slide, "Transform", "localPosition.y", [[0, 40, 0, 0], [0.25, 0, 0, 0]])],
+        "events": [{"time": 0.25, "method": "TransitionComplete"}]}
+    clips["panel_fade_off"] = {"length": 0.2, "tracks": group_switches(False) + [
+        track("", "CanvasGroup", "alpha", [[0, 1, 0, 0], [0.2, 0, -5, 0]])],
+        "events": [{"time": 0.2, "method": "DisablePanel"}]}
+    clips["panel_shown"] = {"length": 0, "tracks": group_switches(True) + [
+        track("", "CanvasGroup", "alpha", [[0, 1]]), track(slide, "Transform", "localPosition.y", [[0, 0]]),
+        track(slide, "Transform", "localScale.x", [[0, 1]]), track(slide, "Transform", "localScale.y", [[0, 1]])],
+        "events": [{"time": 0, "method": "TransitionComplete"}]}
+    clips["panel_hidden"] = {"length": 0, "tracks": group_switches(False) + [track("", "CanvasGroup", "alpha", [[0, 0]])],
+                             "events": [{"time": 0, "method": "OnStartupComplete"}]}
+    controllers = {}
+    for kind in ("slide", "pop", "fade"):
+        controllers[f"panel_{kind}"] = {"defaultState": "OffIdle", "states": [
+            {"name": "OffIdle", "clip": "panel_hidden"}, {"name": "On", "clip": f"panel_{kind}_on"},
+            {"name": "OnIdle", "clip": "panel_shown"}, {"name": "Off", "clip": f"panel_{kind}_off"}]}
+    return clips, controllers
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(data, f, indent=1, ensure_ascii=False)
+        f.write("\n")
+
+
+def main():
+    write(os.path.join(TEMPLATES, "UI.json"), ui_root())
+    clips, controllers = animations()
+    for name, clip in clips.items():
+        write(os.path.join(CONTENT, "animations", name + ".json"), clip)
+    for name, ctrl in controllers.items():
+        write(os.path.join(CONTENT, "animators", name + ".json"), ctrl)
+
+
+if __name__ == "__main__":
+    main()
