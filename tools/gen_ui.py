@@ -113,7 +113,7 @@ def body(string, y, width=800, height=260, size=48, name="Message", color=MUTED)
                text_components(size, color, "MiddleCenter", None, False, string, bold=False))
 
 
-def button(name, string, pos, size=(420, 140), color=GREEN, calls=None, font=52, back=False, anchor=(0.5, 0.5),
+def button(name, string, pos, size=(420, 140), color=GREEN, calls=None, font=60, back=False, anchor=(0.5, 0.5),
            plain=None):
     comps = [rect(anchor, None, pos, size), image(color, "Capsule", raycast=True, outline=6),
              {"type": "Button", "normalColor": "#FFFFFF", "pressedColor": "#D0C8E0", "disabledColor": "#B8B8C0A0",
@@ -159,7 +159,7 @@ def card(children, size=(900, 1000), pos=(0, 0), color=CARD, name="Card"):
 def ribbon(string, y, width=760, color=VIOLET):
     """A coloured band across the top of a card carrying its title."""
     return obj("Ribbon", [rect((0.5, 0.5), None, (0, y), (width, 150)), image(color, "Capsule", outline=8)],
-               [obj("Title", [stretch(20)] + text_components(64, "#FFFFFF", "MiddleCenter", INK, True, string))])
+               [obj("Title", [stretch(20)] + text_components(70, "#FFFFFF", "MiddleCenter", INK, True, string))])
 
 
 # ---- panels ---------------------------------------------------------------------------------
@@ -206,7 +206,7 @@ def main_menu():
             [obj("Title", [stretch(24)] + text_components(72, "#FFFFFF", "MiddleCenter", INK, True, "SANCTUARY"))]),
         card([obj("Meadow", [rect((0.5, 0.5), None, (0, 30), (700, 360)), image("#CDEFB8", radius=48)],
                   [obj("Sun", [rect((0.5, 0.5), None, (220, 90), (120, 120)), image(YELLOW, "Circle", outline=6)]),
-                   obj("Hill", [rect((0.5, 0), None, (0, 0), (760, 160), (0.5, 0)),
+                   obj("Hill", [rect((0.5, 0), None, (0, 24), (620, 130), (0.5, 0)),
                                 image(GREEN, "Capsule", outline=0)])]),
               coming_soon(-250)], (860, 700), (0, 60), name="Habitat"),
         button("Play", "Tap_To_Start", (0, 300), (620, 170), ORANGE, play, 60, anchor=(0.5, 0)),
@@ -222,11 +222,12 @@ def main_menu():
 def eor():
     replay = [call("#Pause", "Restart", [], "UIPause")]
     home = [mgr("DisableScreen", 2), call("#Nav", "Home", [], "UINav")]
-    kids = [card([ribbon("GAME_OVER", 300),
-                  label("Distance", "Furthest_Distance", 48, (0, 120), (760, 90), MUTED, None),
-                  body("TAP_TO_REPLAY", -40, 760, 120, 52, "Hint", INK),
-                  button("Replay", "TAP_TO_REPLAY", (0, -200), (640, 150), GREEN, replay, 52, back=True),
-                  button("Sanctuary", "SANCTUARY", (0, -370), (640, 130), BLUE, home, 46)],
+    kids = [card([ribbon("GAME_OVER", 330),
+                  obj("Trophy", [rect((0.5, 0.5), None, (0, 110), (240, 240)), image(YELLOW, "Circle", outline=8)],
+                      [obj("Star", [stretch(30)] + text_components(130, "#FFFFFF", "MiddleCenter", ORANGE, False,
+                                                                    None, "★"))]),
+                  button("Replay", "TAP_TO_REPLAY", (0, -110), (660, 150), GREEN, replay, 56, back=True),
+                  button("Sanctuary", "SANCTUARY", (0, -290), (660, 140), BLUE, home, 56)],
                  (900, 900), (0, 0))]
     # Only the buttons take touches: a tap anywhere else replays too.
     return panel("EOR", kids, dim=DIM, controller="panel_pop", raycast_dim=False)
@@ -298,14 +299,27 @@ def title_screen():
                         {"type": "Button", "onClick": [mgr("SwitchToScreen", 9, 0)]}]),
             obj("Hill", [rect((0.5, 0), None, (0, -200), (1600, 900), (0.5, 0)), image(GREEN, "Circle")]),
             label("Logo", None, 150, (0, 300), (1000, 260), "#FFFFFF", INK, plain="Tumblewick"),
-            body("Tap_To_Start", -500, 800, 140, 64, "Hint", "#FFFFFF")]
+            label("Hint", "Tap_To_Start", 68, (0, -500), (900, 140))]
     return panel("TitleScreen", kids, controller="panel_fade")
+
+
+def house_button(calls):
+    """A round button with a little house drawn from shapes (no font has a house we can use)."""
+    b = round_button("Home", "", (110, -110), BLUE, calls, anchor=(0, 1), back=True)
+    b["children"] = [
+        obj("Roof", [rect((0.5, 0.5), None, (0, 14), (62, 62)), image("#FFFFFF", radius=8, outline=5)],
+            None),
+        obj("Walls", [rect((0.5, 0.5), None, (0, -18), (62, 46)), image("#FFFFFF", radius=6, outline=5)]),
+        obj("Door", [rect((0.5, 0.5), None, (0, -26), (20, 30)), image(INK, radius=6)]),
+    ]
+    b["children"][0]["rotation"] = [0, 0, 45]
+    return b
 
 
 def nav():
     home = [call("#Nav", "Home", [], "UINav")]
     kids = [
-        round_button("Home", "⌂", (110, -110), BLUE, home, anchor=(0, 1), back=True),
+        house_button(home),
         obj("Tag", [rect((0.5, 0), None, (0, 420), (760, 150)), image(CARD, "Capsule", outline=8)],
             [obj("Name", [stretch(20)] + text_components(56, INK, "MiddleCenter", None, False, None, ""))]),
         obj("Best", [rect((0.5, 0), None, (0, 270), (640, 110)), image(VIOLET, "Capsule", outline=6)],
@@ -344,8 +358,8 @@ def ftue():
 
 # id: (title, message, confirm, cancel or None, card colour of the ribbon, picture, substitution example)
 POPUPS = {
-    "Default": ("not_enough_coins", "Pop_CoinsSpinWheel", "Confirm_Ok", None, VIOLET, None),
-    "YesNo": ("QUIT", "QUIT_PROMPT", "Confirm_Yes", "Confirm_No", PINK, None),
+    "Default": ("not_enough_coins", "Pop_CoinsSpinWheel", "Confirm_Ok", None, VIOLET, "notice"),
+    "YesNo": ("QUIT", "QUIT_PROMPT", "Confirm_Yes", "Confirm_No", PINK, "question"),
     "BuyPowerup": ("POWER_UP", "POWER_UP_prompt", "BUY", "NO_THANKS", ORANGE, "bolt"),
     "FPP": ("SPECIAL_OFFER", "Would_you_like_to_remove_ads", "BUY", "LATER", BLUE, "tag"),
     "RateMe": ("RATE", "HAVE_YOU_BEEN_ENJOYING_TUMBLEWICK", "Confirm_Yes", "Confirm_No", VIOLET, "stars"),
@@ -364,8 +378,8 @@ def picture(kind):
     if kind == "stars":
         return [obj(f"Star {i}", [rect((0.5, 0.5), None, (-200 + 100 * i, 0), (90, 90))] +
                     text_components(96, YELLOW, "MiddleCenter", ORANGE, False, None, "★")) for i in range(5)]
-    glyph = {"bolt": ("⚡", ORANGE), "tag": ("%", PINK), "screen": ("▶", GREEN), "coins": ("●", YELLOW),
-             "cage": ("?", ORANGE), "heart": ("♥", PINK), "house": ("⌂", BLUE), "star": ("★", YELLOW)}[kind]
+    glyph = {"notice": ("!", VIOLET), "question": ("?", PINK), "bolt": ("+", ORANGE), "tag": ("%", PINK), "screen": ("▶", GREEN), "coins": ("●", YELLOW),
+             "cage": ("♥", ORANGE), "heart": ("♥", PINK), "house": ("★", BLUE), "star": ("★", YELLOW)}[kind]
     return [obj("Badge", [rect((0.5, 0.5), None, (0, 0), (220, 220)), image(glyph[1], "Circle", outline=8)],
                 [obj("Glyph", [stretch(20)] + text_components(120, "#FFFFFF", "MiddleCenter", INK, False, None,
                                                               glyph[0]))])]
@@ -377,8 +391,10 @@ def container(pid):
     msg_y = -20 if has_pic else 60
     kids = [ribbon(t, 410, 800, colour)]
     if has_pic:
-        kids.append(obj("Picture", [rect((0.5, 0.5), None, (0, 200), (600, 240))], picture(pic)))
-    kids.append(body(m, msg_y, 780, 300, 46, color=INK))
+        kids.append(obj("Art", [rect((0.5, 0.5), None, (0, 200), (600, 240))], picture(pic)))
+        # Where a popup's own picture goes (over the art): empty until a request brings one.
+        kids.append(obj("Picture", [rect((0.5, 0.5), None, (0, 200), (600, 240))], active=False))
+    kids.append(body(m, msg_y, 800, 300, 54, color=INK))
     if cancel:
         kids.append(button("Confirm", confirm, (0, -260), (640, 140), GREEN,
                            [call("#Popups", "PopupConfirmed", [], "PopupWindowUI")], 50))
@@ -510,8 +526,35 @@ def write(path, data):
         f.write("\n")
 
 
+def screens_script():
+    """One screenshot per panel, then one per popup layout, in the current folder."""
+    lines = [{"cmd": "wait", "frames": 30}]
+    for i, name in enumerate(PANEL_IDS):
+        if name == "Popups":
+            continue
+        lines.append({"cmd": "invoke", "object": "UI", "component": "PanelManager", "method": "EnableOnlyScreen",
+                      "args": [i]})
+        lines.append({"cmd": "wait", "frames": 30})
+        lines.append({"cmd": "screenshot", "path": f"panel-{i:02d}-{name}.png"})
+    lines.append({"cmd": "invoke", "object": "UI", "component": "PanelManager", "method": "EnableOnlyScreen",
+                  "args": [PANEL_IDS.index("Nav")]})
+    for i, name in enumerate(POPUP_IDS):
+        lines.append({"cmd": "invoke", "object": "UI/Popups", "component": "PopupWindowUI", "method": "PopupOrQueue",
+                      "args": [i]})
+        lines.append({"cmd": "wait", "frames": 30})
+        lines.append({"cmd": "screenshot", "path": f"popup-{i:02d}-{name}.png"})
+        lines.append({"cmd": "invoke", "object": "UI/Popups", "component": "PopupWindowUI",
+                      "method": "PopupConfirmed"})
+        lines.append({"cmd": "wait", "frames": 30})
+    lines.append({"cmd": "quit"})
+    with open(os.path.join(ROOT, "tools", "scripts", "screens.jsonl"), "w", encoding="utf-8") as f:
+        for line in lines:
+            f.write(json.dumps(line) + "\n")
+
+
 def main():
     write(os.path.join(TEMPLATES, "UI.json"), ui_root())
+    screens_script()
     clips, controllers = animations()
     for name, clip in clips.items():
         write(os.path.join(CONTENT, "animations", name + ".json"), clip)
