@@ -230,7 +230,7 @@ def eor():
                   button("Sanctuary", "SANCTUARY", (0, -290), (660, 140), BLUE, home, 56)],
                  (900, 900), (0, 0))]
     # Only the buttons take touches: a tap anywhere else replays too.
-    return panel("EOR", kids, dim=DIM, controller="panel_pop", raycast_dim=False)
+    return panel("EOR", kids, history=False, dim=DIM, controller="panel_pop", raycast_dim=False)
 
 
 def pause():
@@ -245,7 +245,7 @@ def pause():
                   button("Sanctuary", "SANCTUARY", (0, -370), (660, 140), BLUE,
                          [call("#Pause", "Quit", [], "UIPause")], 50)],
                  (900, 1040), (0, 0))]
-    return panel("Pause", kids, dim=DIM, controller="panel_pop", extra=[{"type": "UIPause"}])
+    return panel("Pause", kids, history=False, dim=DIM, controller="panel_pop", extra=[{"type": "UIPause"}])
 
 
 def settings():
@@ -261,8 +261,8 @@ def settings():
                      [call(content_path("Settings", "LanguagePage"), "SetActive", [False])])], (820, 700))],
                         active=False)
     kids = screen_panel("Settings", "SETTINGS", [
-        button("Language", "LANGUAGE", (0, 160), (640, 150), BLUE, [call(content_path("Settings", "LanguagePage"), "SetActive", [True])], 52),
-        button("Credits", "CREDITS", (0, -40), (640, 150), VIOLET, [call(content_path("Settings", "Credits"), "SetActive", [True])], 52),
+        button("LanguageButton", "LANGUAGE", (0, 160), (640, 150), BLUE, [call(content_path("Settings", "LanguagePage"), "SetActive", [True])], 52),
+        button("CreditsButton", "CREDITS", (0, -40), (640, 150), VIOLET, [call(content_path("Settings", "Credits"), "SetActive", [True])], 52),
         credits_page, language_page], back_on_key=False)
     return panel("Settings", kids,
                  extra=[{"type": "SettingsBackButtonController", "credits": content_path("Settings", "Credits"),
@@ -330,7 +330,8 @@ def nav():
         obj("Hint", [rect((0.5, 0), None, (0, 130), (900, 120))] +
             text_components(60, "#FFFFFF", "MiddleCenter", INK, True, "Tap_To_Start")),
     ]
-    return panel("Nav", kids, controller="panel_fade",
+    # A bar over the run, not a screen to come back to.
+    return panel("Nav", kids, history=False, controller="panel_fade",
                  extra=[{"type": "UINav", "characterName": content_path("Nav", "Tag", "Name:Text"),
                          "highScoreLabel": content_path("Nav", "Best", "Value:Text")}])
 
@@ -397,12 +398,13 @@ def container(pid):
     kids.append(body(m, msg_y, 800, 300, 54, color=INK))
     if cancel:
         kids.append(button("Confirm", confirm, (0, -260), (640, 140), GREEN,
-                           [call("#Popups", "PopupConfirmed", [], "PopupWindowUI")], 50))
+                           [call("#Popups", "PopupConfirmed", [], "PopupWindowUI")], 56))
+        # The back key declines.
         kids.append(button("Cancel", cancel, (0, -410), (640, 120), PINK,
-                           [call("#Popups", "PopupCancelled", [], "PopupWindowUI")], 44))
+                           [call("#Popups", "PopupCancelled", [], "PopupWindowUI")], 50, back=True))
     else:
         kids.append(button("Confirm", confirm, (0, -330), (640, 140), GREEN,
-                           [call("#Popups", "PopupConfirmed", [], "PopupWindowUI")], 50))
+                           [call("#Popups", "PopupConfirmed", [], "PopupWindowUI")], 56, back=True))
     base = content_path("Popups", pid, "Card")
     fields = {"type": "PopupWindowContainer", "popupId": pid,
               "titleText": base + "/Ribbon/Title:UILocTextLabel", "messageText": base + "/Message:UILocTextLabel",

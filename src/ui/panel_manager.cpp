@@ -1,6 +1,7 @@
 #include "ui/panel_manager.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/audio/audio.h"
 #include "platform/base/log.h"
@@ -111,7 +112,12 @@ void PanelManager::EnableScreen(int panelId) {
 void PanelManager::DisableScreen(PanelID panelId) {
     Panel* p = panel(panelId);
     if (!p) {
-        Debug::LogError("Panel '" + std::string(PanelName(panelId)) + "' not found in the hierarchy");
+        // Composed in place: a round's death frame hides panels and should not allocate for it.
+        char line[96];
+        const std::string_view name = PanelName(panelId);
+        const int n = std::snprintf(line, sizeof line, "Panel '%.*s' not found in the hierarchy",
+                                    static_cast<int>(name.size()), name.data());
+        Debug::LogError(std::string_view(line, n > 0 ? std::min<size_t>(static_cast<size_t>(n), sizeof line - 1) : 0));
         return;
     }
     p->Transition(Panel::offTransitionName);
