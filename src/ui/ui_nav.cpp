@@ -2,7 +2,7 @@
 
 #include "core/game_controller.h"
 #include "core/round_hooks.h"
-#include "platform/store/prefs.h"
+#include "util/stored_keys.h"
 #include "ui/panel.h"
 #include "ui/panel_manager.h"
 #include "ui/ui_manager.h"
@@ -22,7 +22,7 @@ void UINav::Methods(MethodTable& m) {
 void UINav::OnEnable() {
     if (characterName)
         if (PlayerBodyHook* body = PlayerBodyHook::CurrentBody()) characterName->text = body->CharacterName();
-    if (highScoreLabel) highScoreLabel->text = std::to_string(Prefs::GetInt("HighScore", 0));
+    if (highScoreLabel) highScoreLabel->text = std::to_string(StoredKeys::ReadInt(StoredKeys::HighScore));
     if (PanelManager* manager = PanelManager::Instance)
         if (manager->IsScreenEnabled(PanelID::FTUE)) manager->Transition(PanelID::FTUE, Panel::offTransitionName);
 }
