@@ -230,7 +230,7 @@ def hud():
                   "FTUERapidTap": "#SafeArea/Hints/RapidTap",
                   "FTUEText": "#SafeArea/Hints/Text",
                   "FTUEText02": "#SafeArea/Hints/Text02"}
-    return {"name": "HUD", "active": False, "components": panel_components("HUD", [controller]),
+    return {"name": "HUDPanel", "active": False, "components": panel_components("HUD", [controller]),
             "children": [safe]}
 
 

@@ -243,7 +243,7 @@ def pause():
                          54, back=True),
                   button("Restart", "RESTART", (0, -200), (660, 140), ORANGE, restart, 50),
                   button("Sanctuary", "SANCTUARY", (0, -370), (660, 140), BLUE,
-                         [call("#Pause", "Quit", [], "UIPause")], 50)],
+                         [call("#Pause", "Quit", [], "UIPause"), call("#", "GoToSanctuary", [], "UIManager")], 50)],
                  (900, 1040), (0, 0))]
     return panel("Pause", kids, history=False, dim=DIM, controller="panel_pop", extra=[{"type": "UIPause"}])
 
@@ -447,13 +447,26 @@ def ui_root():
     order = ["TitleScreen", "MainMenu", "CharacterSelect", "CharacterDetails", "Settings", "Nav", "Currency", "FTUE",
              "EOR", "Pause", "CharacterUnlock", "Popups"]
     by_name = {p["name"]: p for p in panels}
-    children = [by_name[n] for n in order]
-    # Panels that other parts of the game build as their own templates (templates/ui/NAMEPanel.json)
-    # sit over the screens and under the layers.
-    extra = sorted(f[:-5] for f in os.listdir(TEMPLATES) if f.endswith("Panel.json"))
+    # Panels that other parts of the game build as their own templates in templates/ui (any file
+    # whose root is a Panel) take their id's place; a screen drawn here gives way to them.
+    external = {}
+    for f in sorted(os.listdir(TEMPLATES)):
+        if not f.endswith(".json") or f == "UI.json":
+            continue
+        with open(os.path.join(TEMPLATES, f), encoding="utf-8") as fh:
+            root = json.load(fh)
+        for c in root.get("components", []):
+            if c.get("type") == "Panel":
+                external[c.get("id", "MainMenu")] = f[:-5]
+    children = []
+    for name in order:
+        if name in external:
+            children.append({"name": name, "template": external.pop(name)})
+        else:
+            children.append(by_name[name])
     at = order.index("FTUE")
-    for name in reversed(extra):
-        children.insert(at, {"name": name[:-len("Panel")], "template": name})
+    for pid, template in sorted(external.items(), key=lambda kv: PANEL_IDS.index(kv[0]), reverse=True):
+        children.insert(at, {"name": pid, "template": template})
     children.append(legacy_dialog())
     children.append(obj("InputBlocker", [stretch(0), image("#00000001", "Rectangle", 0, raycast=True),
                                          {"type": "InputBlocker"}]))

@@ -56,12 +56,17 @@ void PanelManager::Awake() {
     navHistory_.push_back(PanelID::MainMenu);
     ++historyVersion_;
     Initialize();
+    // The popup layer starts hidden and wakes only when first shown; the round reaches the queue
+    // before that, through the manager's reference.
+    if (auto* queue = dynamic_cast<PopupHook*>(popupController.get())) PopupHook::instance = queue;
 }
 
 void PanelManager::OnDestroy() {
     if (!owner_) return;
     if (Instance == this) Instance = nullptr;
     if (PanelsHook::instance == this) PanelsHook::instance = nullptr;
+    if (PopupHook::instance && PopupHook::instance == dynamic_cast<PopupHook*>(popupController.get()))
+        PopupHook::instance = nullptr;
 }
 
 void PanelManager::Initialize() {

@@ -1,5 +1,6 @@
 #include "ui/popup_window_ui.h"
 
+#include "platform/base/log.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/time.h"
 #include "ui/panel.h"
@@ -29,7 +30,6 @@ void PopupWindowUI::Methods(MethodTable& m) {
 }
 
 void PopupWindowUI::Awake() {
-    // The layer starts hidden, so the manager hears of its controller here, not in Start.
     if (PanelManager* manager = PanelManager::Instance; manager && !manager->popupController)
         manager->popupController = this;
 }
@@ -37,6 +37,31 @@ void PopupWindowUI::Awake() {
 void PopupWindowUI::OnDestroy() {
     if (PanelManager* manager = PanelManager::Instance; manager && manager->popupController.get() == this)
         manager->popupController = Ref<PopupMessageBase>();
+    if (PopupHook::instance == this) PopupHook::instance = nullptr;
+}
+
+namespace {
+LocIDs StringId(const std::string& name) {
+    if (name.empty()) return LocIDs::None;
+    long long value = 0;
+    if (EnumInfoOf<LocIDs>().ValueOf(name, value)) return static_cast<LocIDs>(value);
+    Debug::LogError("Popup: no string id '" + name + "'");
+    return LocIDs::None;
+}
+}  // namespace
+
+void PopupWindowUI::CloseOpen() {
+    ConfirmCallback = nullptr;
+    CancelCallback = nullptr;
+    if (IsShowing()) Hide();
+}
+
+void PopupWindowUI::Queue(const std::string& title, const std::string& message, const std::string& confirm,
+                          const std::string& substring) {
+    std::vector<std::string> substrings;
+    if (!substring.empty()) substrings.push_back(substring);
+    PopupOrQueue(PopupInfo(StringId(title), {}, StringId(message), StringId(confirm), PopupWindowContainer::PopupIDs::Default,
+                           std::move(substrings)));
 }
 
 void PopupWindowUI::Start() {

@@ -3,11 +3,12 @@
 // its containers, and closes the layer a moment after nothing on it is visible any more.
 #include <vector>
 
+#include "core/round_hooks.h"
 #include "ui/popup_message_base.h"
 
 namespace tw {
 
-class PopupWindowUI : public PopupMessageBase {
+class PopupWindowUI : public PopupMessageBase, public PopupHook {
 public:
     Ref<GameObject> fppPopup;
     Ref<GameObject> rateMePopup;
@@ -19,6 +20,11 @@ public:
     bool IsShowing() const override;
     PopupWindowContainer* ShowContainer(PopupWindowContainer::PopupIDs popupId) override;
     void DisableAll();
+
+    // PopupHook: the round names strings by their ids' member names.
+    void CloseOpen() override;
+    void Queue(const std::string& title, const std::string& message, const std::string& confirm,
+               const std::string& substring) override;
     // Every container under this object, inactive ones included, in hierarchy order.
     const std::vector<Ref<PopupWindowContainer>>& popups();
     // The container on screen, or null.

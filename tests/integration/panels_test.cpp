@@ -73,9 +73,26 @@ TEST_F(PanelsIntegrationTest, TheRunStartsUnderThePreRoundBarAndHomeGoesToTheSan
     EXPECT_EQ(History(states[1]), V{"MainMenu"});
 }
 
+TEST_F(PanelsIntegrationTest, LosingFocusPausesARunButNotTheSanctuary) {
+    const std::string lost = R"({"cmd":"app","event":"focus_lost"})";
+    const std::string gained = R"({"cmd":"app","event":"focus_gained"})";
+    auto states = Run({kStartRun, kState, lost, kSettle, kState, Click("Pause/Safe/Content/Card/Sanctuary"), kSettle,
+                       kState, gained, lost, kSettle, kState});
+    ASSERT_EQ(states.size(), 4u);
+    EXPECT_EQ(states[0]["state"], "PLAYING");
+    EXPECT_TRUE(Shows(states[0], "HUD"));
+    EXPECT_TRUE(Shows(states[1], "Pause"));
+    // Back to the sanctuary from the pause panel; losing focus there changes nothing.
+    EXPECT_EQ(states[2]["state"], "MAIN_MENU");
+    EXPECT_TRUE(Shows(states[2], "MainMenu"));
+    EXPECT_EQ(Panels(states[3]), Panels(states[2]));
+}
+
 TEST_F(PanelsIntegrationTest, PauseResumesAndRestarts) {
-    const std::string pause = Manager("SwitchToScreen", "[1,8]");
-    auto states = Run({kStartRun, kState, pause, kSettle, kState, Click("Pause/Safe/Content/Card/Resume"), kSettle,
+    const std::string pause = Click("HUD/SafeArea/Pause");
+    // The pause button takes one press in half a second.
+    const std::string spell = R"({"cmd":"wait","frames":40})";
+    auto states = Run({kStartRun, kState, pause, kSettle, kState, Click("Pause/Safe/Content/Card/Resume"), spell,
                        kState, pause, kSettle, Click("Pause/Safe/Content/Card/Restart"), kSettle, kState});
     ASSERT_EQ(states.size(), 4u);
     EXPECT_EQ(states[0]["state"], "PLAYING");

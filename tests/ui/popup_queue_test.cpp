@@ -177,5 +177,20 @@ TEST_F(PopupQueueTest, ALayoutTheSceneLacksIsReportedAndDropped) {
     EXPECT_EQ(ErrorsSince(mark), (std::vector<std::string>{"No popup container for Level_up: the popup was dropped"}));
 }
 
+TEST_F(PopupQueueTest, TheRoundQueuesByStringNamesAndClosesWhatIsOpen) {
+    PopupHook* hook = popups;
+    hook->Queue("Pop_RescuedAmount", "Pop_RescuedAmount", "Confirm_Okay", "Achiles");
+    ASSERT_EQ(Shown(), Id::Default);
+    const PopupInfo* shown = popups->current();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->titleLabelsID, LocIDs::Pop_RescuedAmount);
+    EXPECT_EQ(shown->confirmLabelsID, LocIDs::Confirm_Okay);
+    EXPECT_EQ(shown->messageSubstrings, std::vector<std::string>{"Achiles"});
+    Settle();
+    hook->CloseOpen();
+    Settle();
+    EXPECT_FALSE(LayerOpen());
+}
+
 }  // namespace
 }  // namespace tw::test
