@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/base/utf8.h"
+
 namespace tw {
 
 using nlohmann::json;
@@ -76,6 +78,7 @@ public:
             at = what.substr(l + 4, colon == std::string::npos ? std::string::npos : colon - l - 4);
             what.erase(l, colon == std::string::npos ? std::string::npos : colon - l);
         }
+        Utf8::Repair(what);  // it quotes the bytes it read, broken or not
         return Fail(at, what);
     }
 
