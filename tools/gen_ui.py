@@ -177,7 +177,9 @@ def panel(pid, content, history=True, controller="panel_slide", dim=None, show=N
         children.append(obj("Backdrop", [stretch(0), image(dim, "Rectangle", 0, raycast=raycast_dim)]))
     children.append(obj("Safe", [stretch(0), {"type": "SafeAreaFitter"}],
                         [obj("Content", [stretch(0)], content)]))
-    return obj(pid, comps, children, active=False)
+    # Active in the scene: each panel wakes once, then its entry state ("OffIdle") reports start-up
+    # and it hides itself until shown, so that showing it later builds nothing new.
+    return obj(pid, comps, children)
 
 
 def coming_soon(y=-40):
@@ -448,7 +450,8 @@ def ui_root():
              "EOR", "Pause", "CharacterUnlock", "Popups"]
     by_name = {p["name"]: p for p in panels}
     # Panels that other parts of the game build as their own templates in templates/ui (any file
-    # whose root is a Panel) take their id's place; a screen drawn here gives way to them.
+    # whose root is a Panel) take their id's place; a screen drawn here gives way to them. They are
+    # placed active, to wake once and hide themselves as the panels drawn here do.
     external = {}
     for f in sorted(os.listdir(TEMPLATES)):
         if not f.endswith(".json") or f == "UI.json":
@@ -461,12 +464,12 @@ def ui_root():
     children = []
     for name in order:
         if name in external:
-            children.append({"name": name, "template": external.pop(name)})
+            children.append({"name": name, "template": external.pop(name), "active": True})
         else:
             children.append(by_name[name])
     at = order.index("FTUE")
     for pid, template in sorted(external.items(), key=lambda kv: PANEL_IDS.index(kv[0]), reverse=True):
-        children.insert(at, {"name": pid, "template": template})
+        children.insert(at, {"name": pid, "template": template, "active": True})
     children.append(legacy_dialog())
     children.append(obj("InputBlocker", [stretch(0), image("#00000001", "Rectangle", 0, raycast=True),
                                          {"type": "InputBlocker"}]))
