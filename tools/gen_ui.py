@@ -165,12 +165,12 @@ def ribbon(string, y, width=760, color=VIOLET):
 # ---- panels ---------------------------------------------------------------------------------
 
 def panel(pid, content, history=True, controller="panel_slide", dim=None, show=None, hide=None, with_this=None,
-          extra=None, raycast_dim=True):
+          extra=None, raycast_dim=True, on_enabled=None):
     comps = [stretch(0), {"type": "CanvasGroup", "alpha": 0, "interactable": False, "blocksRaycasts": False},
              {"type": "Animator", "controller": controller, "updateMode": "UnscaledTime"},
              {"type": "Panel", "id": pid, "addToNavigationHistory": history,
               "otherPanelsToShow": show or [], "otherPanelsToNotShow": hide or [],
-              "otherPanelsToDisableWithThis": with_this or []}]
+              "otherPanelsToDisableWithThis": with_this or [], "onPanelEnabled": on_enabled or []}]
     comps += extra or []
     children = []
     if dim:
@@ -320,22 +320,38 @@ def house_button(calls):
 
 def nav():
     home = [call("#Nav", "Home", [], "UINav")]
+    tag = content_path("Nav", "Tag")
+    growth = [
+        obj("Level", [rect((0, 0.5), None, (95, 0), (130, 130)), image(ORANGE, "Circle", outline=6)],
+            [obj("Value", [stretch(10)] + text_components(60, "#FFFFFF", "MiddleCenter", INK, False, None, "1") +
+                 [{"type": "IntField", "key": "CurrentCharLevel"}])]),
+        obj("Name", [rect((0, 0.5), (1, 1), (80, -6), (-220, -20))] +
+            text_components(54, INK, "MiddleCenter", None, False, None, "", wrap=False)),
+        obj("Food", [rect((0, 0), (1, 0.5), (80, 24), (-260, -36)), image("#E8DCCB", "Capsule"),
+                     {"type": "Slider", "minValue": 0, "maxValue": 1, "value": 0, "interactable": False,
+                      "fillRect": tag + "/Food/Fill Area/Fill"},
+                     {"type": "SliderField", "key": "CurrentCharFoodProgress", "slider": tag + "/Food:Slider"}],
+            [obj("Fill Area", [stretch(0)], [obj("Fill", [stretch(0), image(GREEN, "Capsule")])])]),
+        obj("Grown", [rect((0, 0), (1, 0.5), (80, 24), (-260, -36))] +
+            text_components(44, GREEN, "MiddleCenter", INK, False, "Gen_Maxed"), active=False),
+    ]
     kids = [
         house_button(home),
-        obj("Tag", [rect((0.5, 0), None, (0, 420), (760, 150)), image(CARD, "Capsule", outline=8)],
-            [obj("Name", [stretch(20)] + text_components(56, INK, "MiddleCenter", None, False, None, ""))]),
+        obj("Tag", [rect((0.5, 0), None, (0, 430), (780, 210)), image(CARD, radius=60, outline=8),
+                    {"type": "EnableSwitch", "key": "CurrentCharMaxed", "enabledStateObjects": [tag + "/Grown"],
+                     "disabledStateObjects": [tag + "/Food"]}], growth),
         obj("Best", [rect((0.5, 0), None, (0, 270), (640, 110)), image(VIOLET, "Capsule", outline=6)],
             [obj("Label", [rect((0, 0), (0.62, 1), (20, 0), (-20, 0))] +
                  text_components(40, "#FFFFFF", "MiddleCenter", INK, False, "HIGH_SCORE")),
              obj("Value", [rect((0.62, 0), (1, 1), (-20, 0), (-20, 0))] +
-                 text_components(48, YELLOW, "MiddleCenter", INK, False, None, "0"))]),
+                 text_components(48, YELLOW, "MiddleCenter", INK, False, None, "0") +
+                 [{"type": "IntField", "key": "HighScore"}])]),
         obj("Hint", [rect((0.5, 0), None, (0, 130), (900, 120))] +
             text_components(60, "#FFFFFF", "MiddleCenter", INK, True, "Tap_To_Start")),
     ]
     # A bar over the run, not a screen to come back to.
-    return panel("Nav", kids, history=False, controller="panel_fade",
-                 extra=[{"type": "UINav", "characterName": content_path("Nav", "Tag", "Name:Text"),
-                         "highScoreLabel": content_path("Nav", "Best", "Value:Text")}])
+    return panel("Nav", kids, history=False, controller="panel_fade", on_enabled=[call("#Nav", "Refresh", [], "UINav")],
+                 extra=[{"type": "UINav", "characterName": content_path("Nav", "Tag", "Name:Text")}])
 
 
 def character_unlock():

@@ -1,28 +1,46 @@
 #include "ui/ui_nav.h"
 
 #include "core/game_controller.h"
+#include "core/player_controller.h"
 #include "core/round_hooks.h"
-#include "util/stored_keys.h"
+#include "progression/game_skin.h"
+#include "ui/enable_switch.h"
+#include "ui/int_field.h"
 #include "ui/panel.h"
 #include "ui/panel_manager.h"
+#include "ui/slider_field.h"
 #include "ui/ui_manager.h"
+#include "util/stored_keys.h"
 
 namespace tw {
 
 void UINav::Fields(FieldVisitor& v) {
     Behaviour::Fields(v);
     v("characterName", characterName);
-    v("highScoreLabel", highScoreLabel);
 }
 
 void UINav::Methods(MethodTable& m) {
     m.Add("Home", &UINav::Home);
+    m.Add("Refresh", &UINav::Refresh);
 }
 
-void UINav::OnEnable() {
-    if (characterName)
-        if (PlayerBodyHook* body = PlayerBodyHook::CurrentBody()) characterName->text = body->CharacterName();
-    if (highScoreLabel) highScoreLabel->text = std::to_string(StoredKeys::ReadInt(StoredKeys::HighScore));
+void UINav::Refresh() {
+    const GameSkin* skin = PlayerController::instance ? PlayerController::instance->CurrentRunnerSkin() : nullptr;
+    if (characterName) {
+        if (PlayerBodyHook* body = PlayerBodyHook::CurrentBody())
+            characterName->text = body->CharacterName();
+        else if (skin)
+            characterName->text = skin->name;
+    }
+    IntField::UpdateUiElement(IntField::DataField::HighScore, StoredKeys::ReadInt(StoredKeys::HighScore));
+    if (skin) {
+        const bool maxed = skin->FoodRequiredForLevel() == 0;
+        const int age = skin->CurrentAge();
+        EnableSwitch::UpdateUiElement(EnableSwitch::DataField::CurrentCharMaxed, maxed);
+        IntField::UpdateUiElement(IntField::DataField::CurrentCharLevel, age + 1);
+        IntField::UpdateUiElement(IntField::DataField::CurrentCharNextLevel, age + 2);
+        SliderField::UpdateUiElement(SliderField::DataField::CurrentCharFoodProgress, maxed ? 1.0f : skin->FoodProgress());
+    }
     if (PanelManager* manager = PanelManager::Instance)
         if (manager->IsScreenEnabled(PanelID::FTUE)) manager->Transition(PanelID::FTUE, Panel::offTransitionName);
 }

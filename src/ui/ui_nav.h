@@ -1,6 +1,6 @@
 #pragma once
 // The bar shown in the run scene before the first touch and after a round: the current
-// character's name and level, the high score and the way home.
+// character's name, age and growth, the high score, and the way home.
 #include "platform/gui/text_label.h"
 #include "platform/scene/component.h"
 
@@ -9,9 +9,10 @@ namespace tw {
 class UINav : public Behaviour {
 public:
     Ref<Text> characterName;
-    Ref<Text> highScoreLabel;  // the stored high score, shown as it is
 
-    void OnEnable() override;
+    void OnEnable() override { Refresh(); }
+    // What it shows, again: also run when its panel is shown while already awake.
+    void Refresh();
     void Home();
 
     void Fields(FieldVisitor& v) override;
