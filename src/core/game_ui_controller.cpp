@@ -12,6 +12,7 @@
 #include "platform/scene/transform.h"
 #include "ui/enable_switch.h"
 #include "ui/int_field.h"
+#include "ui/panel_manager.h"
 #include "util/stored_keys.h"
 
 namespace tw {
@@ -196,13 +197,23 @@ void GameUIController::BackToSanctuary() {
     if (!game) return;
     game->Die();
     game->EnterSanctuary();
-    if (PanelsHook* panels = PanelsHook::instance) panels->SwitchToScreen("Nav", "MainMenu");
+    // Back on the sanctuary screen with the coin bar over it.
+    if (PanelManager* panels = PanelManager::Instance) {
+        panels->SwitchToScreen(PanelID::Nav, PanelID::MainMenu);
+        panels->EnableScreen(PanelID::Currency);
+    }
 }
 
 void GameUIController::Pause() {
+    // Without a pause screen there would be no way to carry on: the run goes on instead.
+    PanelManager* panels = PanelManager::Instance;
+    if (!panels || !panels->panel(PanelID::Pause)) {
+        Debug::LogWarning("Pause: there is no Pause panel to show; the run goes on");
+        return;
+    }
     // Not 0: the toggle pause of the round controller owns a time scale of exactly 0.
     Time::timeScale = 0.000001f;
-    if (PanelsHook* panels = PanelsHook::instance) panels->SwitchToScreen("HUD", "Pause");
+    panels->SwitchToScreen(PanelID::HUD, PanelID::Pause);
     Audio::PauseCategory("SFX");
     Audio::PauseCategory("KVOX_SFX");
 }

@@ -85,10 +85,9 @@ void RescueBar::CompleteRescue() {
     if (Rigidbody2D* rb = rescue->Body()) vel = rb->velocity();
     const std::string character = rescue->CharacterName();
     Debug::Log("Unlocked " + character);
-    if (const GameSkin* skin = roster->GetSkinBySkinName(character)) {
-        SkinManager::UnlockChar(*skin);
-        roster->ShowUnlockedChar(*skin);
-    }
+    // By name: the character also leaves the pools of characters still to win.
+    SkinManager::UnlockChar(character);
+    if (const GameSkin* skin = roster->GetSkinBySkinName(character)) roster->ShowUnlockedChar(*skin);
     HideRescueBar();
 
     runner->transform()->SetPosition(rescue->transform()->position());

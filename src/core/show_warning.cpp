@@ -38,7 +38,7 @@ void ShowWarning::Update() {
     // The arrow belongs to the in-round display: nothing to point with while it is away.
     GameUIController* hud = GameUIController::Inst;
     if (!hud || !hud->isActiveAndEnabled()) return;
-    if (!mainCam) mainCam = Camera::main();
+    if (!mainCam || !mainCam->isActiveAndEnabled()) mainCam = Camera::main();
     Camera* cam = mainCam.get();
     if (!cam || !cam->isActiveAndEnabled()) return;
     Collider2D* collider = m_collider.get();
