@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 
+#include "core/show_warning.h"
 #include "game/register.h"
 #include "hazards/crystal_notifier.h"
 #include "hazards/custom_rope_segment_spawn.h"
@@ -219,8 +220,13 @@ INSTANTIATE_TEST_SUITE_P(
                   Transform* bird = g->transform()->Find("Bird");
                   ASSERT_NE(bird, nullptr);
                   EXPECT_EQ(bird->gameObject()->layer(), t.Layer("Death"));
-                  const auto played = t.sound->Played();
-                  EXPECT_EQ(std::count(played.begin(), played.end(), "Enemy_Eagle_Alert"), 1) << "it screeches as it comes";
+                  // It screeches as it comes: its warning plays the alert once the camera is near,
+                  // switched on by the spawner that places it.
+                  auto* warning = g->GetComponent<ShowWarning>();
+                  ASSERT_NE(warning, nullptr);
+                  EXPECT_EQ(warning->enemyType, ShowWarning::EnemyType::EAGLE);
+                  EXPECT_FALSE(warning->enabled());
+                  EXPECT_TRUE(warning->m_collider) << "it points at the bird";
                   auto* path = g->GetComponentInChildren<StraightLine>();
                   ASSERT_NE(path, nullptr);
                   ASSERT_GE(path->points.size(), 5u) << "its swoop is drawn";
