@@ -89,10 +89,15 @@ def node(name, components, children=None, active=True):
     return n
 
 
+def safe_content(children):
+    """The safe area of the screen, and in it the content the panel's transitions move."""
+    return node("Safe", [fill_parent(), {"type": "SafeAreaFitter"}], [node("Content", [fill_parent()], children)])
+
+
 def panel_components(panel_id, extra):
     return [rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]),
             {"type": "CanvasGroup", "alpha": 0, "interactable": False, "blocksRaycasts": False},
-            {"type": "Animator", "controller": "panel"},
+            {"type": "Animator", "controller": "panel", "updateMode": "UnscaledTime"},
             {"type": "Panel", "id": panel_id, "addToNavigationHistory": False}] + extra
 
 
@@ -153,10 +158,10 @@ def hud():
                                image(TRACK, "Capsule", outline=5),
                                {"type": "Slider", "minValue": 0, "maxValue": 1, "value": 0,
                                 "interactable": False,
-                                "fillRect": "#SafeArea/DistanceBar/FillArea/Fill",
-                                "handleRect": "#SafeArea/DistanceBar/HandleArea/Handle"},
+                                "fillRect": "#Safe/Content/DistanceBar/FillArea/Fill",
+                                "handleRect": "#Safe/Content/DistanceBar/HandleArea/Handle"},
                                {"type": "EnableSwitch", "key": "ShowHighScoreInDistanceBar",
-                                "enabledStateObjects": ["#SafeArea/DistanceBar/HighScoreMarker"]}], [
+                                "enabledStateObjects": ["#Safe/Content/DistanceBar/HighScoreMarker"]}], [
         node("FillArea", [fill_parent(6)], [
             node("Fill", [rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]), image(ORANGE, "Capsule")]),
         ]),
@@ -208,28 +213,27 @@ def hud():
         hint("Text02", "HUD_Grab_Coins", "Grab coins to bring new animals home!"),
     ], active=False)
 
-    safe = node("SafeArea", [fill_parent(), {"type": "SafeAreaFitter"}],
-                [hints, rescue, coins, score, bar, pause, warning])
+    safe = safe_content([hints, rescue, coins, score, bar, pause, warning])
 
     controller = {"type": "GameUIController", "distanceInterval": 500, "barWidth": BAR_WIDTH,
-                  "coinText": "#SafeArea/Coins/Amount:Text",
-                  "scoreText": "#SafeArea/Score:Text",
-                  "scoreTextRectT": "#SafeArea/Score:RectTransform",
-                  "warning": "#SafeArea/Warning:RectTransform",
-                  "gameUIObjects": ["#SafeArea/Coins", "#SafeArea/Score", "#SafeArea/DistanceBar"],
+                  "coinText": "#Safe/Content/Coins/Amount:Text",
+                  "scoreText": "#Safe/Content/Score:Text",
+                  "scoreTextRectT": "#Safe/Content/Score:RectTransform",
+                  "warning": "#Safe/Content/Warning:RectTransform",
+                  "gameUIObjects": ["#Safe/Content/Coins", "#Safe/Content/Score", "#Safe/Content/DistanceBar"],
                   "challengeUIObjects": [],
-                  "minBarText": "#SafeArea/DistanceBar/Start:Text",
-                  "maxBarText": "#SafeArea/DistanceBar/End:Text",
-                  "currentBarText": "#SafeArea/DistanceBar/HandleArea/Handle/Current:Text",
-                  "barSlider": "#SafeArea/DistanceBar:Slider",
-                  "highScoreRt": "#SafeArea/DistanceBar/HighScoreMarker:RectTransform",
-                  "rescueBar": "#SafeArea/RescueBar",
-                  "rescueBarFill": "#SafeArea/RescueBar/Fill:Image",
-                  "FTUEHierarchy": "#SafeArea/Hints",
-                  "FTUESingleTap": "#SafeArea/Hints/SingleTap",
-                  "FTUERapidTap": "#SafeArea/Hints/RapidTap",
-                  "FTUEText": "#SafeArea/Hints/Text",
-                  "FTUEText02": "#SafeArea/Hints/Text02"}
+                  "minBarText": "#Safe/Content/DistanceBar/Start:Text",
+                  "maxBarText": "#Safe/Content/DistanceBar/End:Text",
+                  "currentBarText": "#Safe/Content/DistanceBar/HandleArea/Handle/Current:Text",
+                  "barSlider": "#Safe/Content/DistanceBar:Slider",
+                  "highScoreRt": "#Safe/Content/DistanceBar/HighScoreMarker:RectTransform",
+                  "rescueBar": "#Safe/Content/RescueBar",
+                  "rescueBarFill": "#Safe/Content/RescueBar/Fill:Image",
+                  "FTUEHierarchy": "#Safe/Content/Hints",
+                  "FTUESingleTap": "#Safe/Content/Hints/SingleTap",
+                  "FTUERapidTap": "#Safe/Content/Hints/RapidTap",
+                  "FTUEText": "#Safe/Content/Hints/Text",
+                  "FTUEText02": "#Safe/Content/Hints/Text02"}
     return {"name": "HUDPanel", "active": False, "components": panel_components("HUD", [controller]),
             "children": [safe]}
 
@@ -238,7 +242,7 @@ def currency_bar():
     # Where the run's coin counter is, so the balance stays in place from the menu into a run.
     pill = node("Balance", [at([0, 1], [0, 1], [32, -36], [330, 112]), image(INK_SOFT, "Capsule")],
                 coin_counter("Balance", [{"type": "UICurrency"}]))
-    safe = node("SafeArea", [fill_parent(), {"type": "SafeAreaFitter"}], [pill])
+    safe = safe_content([pill])
     return {"name": "CurrencyBar", "active": False, "components": panel_components("Currency", []),
             "children": [safe]}
 

@@ -168,6 +168,17 @@ private:
         std::map<DataField, UpdateEvent<DataType>> updaters;
         std::map<DataField, FieldListeners> hiders, showers;
         std::map<DataField, std::vector<Ref<FieldType>>> elements;
+        // Every key of the kind has its entries from the start: a first publish mid-round
+        // allocates nothing.
+        TableSet() {
+            for (const auto& member : EnumInfoOf<DataField>().members) {
+                const auto key = static_cast<DataField>(member.second);
+                updaters[key];
+                hiders[key];
+                showers[key];
+                elements[key];
+            }
+        }
     };
     static TableSet& Tables() {
         static TableSet tables;
