@@ -5,6 +5,7 @@
 #include "platform/automation/harness.h"
 #include "platform/scene/component_type.h"
 #include "ui/animation_field.h"
+#include "ui/change_value.h"
 #include "ui/colour_field.h"
 #include "ui/custom_slider.h"
 #include "ui/enable_switch.h"
@@ -38,6 +39,7 @@ void RegisterUiFieldComponents() {
     registry.Register<AnimationField>("AnimationField");
     registry.Register<EnableSwitch>("EnableSwitch");
     registry.Register<EnableSwitchNotifier>("EnableSwitchNotifier");
+    registry.Register<ChangeValue>("ChangeValue");
     registry.Register<ScrollEndSnap>("ScrollEndSnap");
     registry.Register<ScrollShrink>("ScrollShrink");
     registry.Register<ScrollShrinkItem>("ScrollShrinkItem");

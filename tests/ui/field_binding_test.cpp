@@ -10,7 +10,10 @@
 #include "platform/gui/text_label.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/time.h"
+#include "platform/store/prefs.h"
+#include "ui/change_value.h"
 #include "ui/colour_field.h"
+#include "ui/enable_switch_notifier.h"
 #include "ui/enable_switch.h"
 #include "ui/field_query.h"
 #include "ui/float_field.h"
@@ -256,6 +259,38 @@ TEST_F(FieldBindingTest, TheHarnessLookupAnswersTheLastValueOfAKeyByName) {
     EXPECT_FALSE(FieldQuery::Lookup("HighScore", "SliderField", answer, error));
     EXPECT_FALSE(FieldQuery::Lookup("HighScore", "Nonsense", answer, error));
     EXPECT_NE(error.find("'Nonsense'"), std::string::npos) << error;
+}
+
+TEST_F(FieldBindingTest, ANotifierPublishesItsSwitchKey) {
+    GameObject* g = scene.CreateGameObject("Notifier");
+    auto* notifier = g->AddComponent<EnableSwitchNotifier>();
+    notifier->type = EnableSwitch::DataField::OfferJackpot;
+    notifier->Notify(true);
+    EXPECT_TRUE(EnableSwitch::GetUpdateEvent(EnableSwitch::DataField::OfferJackpot).currentValue);
+}
+
+TEST_F(FieldBindingTest, AChangeValueShowsTheStoredNumberAndBothFormsOfSetting) {
+    Prefs::DeleteAll();
+    Prefs::SetFloat("TestVolume", 0.75f);
+    GameObject* g = scene.CreateSuspended("Volume");
+    auto* slider = g->AddComponent<Slider>();
+    auto* field = g->AddComponent<InputField>();
+    g->AddComponent<ChangeValue>()->pref = "TestVolume";
+    scene.FinishConstruction(g);
+    Step();
+    EXPECT_FLOAT_EQ(slider->value(), 0.75f);
+    EXPECT_EQ(field->text(), "0.75");
+    auto* change = g->GetComponent<ChangeValue>();
+    change->SetValueText("0.5");
+    EXPECT_FLOAT_EQ(slider->value(), 0.5f);
+    EXPECT_EQ(field->text(), "0.5");
+    change->SetValueText("loud");
+    EXPECT_FLOAT_EQ(slider->value(), 0.5f) << "a text that is no number leaves the slider";
+    EXPECT_EQ(field->text(), "loud");
+    change->SetValue(0.25f);
+    EXPECT_EQ(field->text(), "0.25");
+    EXPECT_FLOAT_EQ(Prefs::GetFloat("TestVolume"), 0.75f) << "it never writes the store";
+    Prefs::DeleteAll();
 }
 
 }  // namespace
