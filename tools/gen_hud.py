@@ -97,7 +97,7 @@ def safe_content(children):
 def panel_components(panel_id, extra):
     return [rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]),
             {"type": "CanvasGroup", "alpha": 0, "interactable": False, "blocksRaycasts": False},
-            {"type": "Animator", "controller": "panel", "updateMode": "UnscaledTime"},
+            {"type": "Animator", "controller": "panel_fade", "updateMode": "UnscaledTime"},
             {"type": "Panel", "id": panel_id, "addToNavigationHistory": False}] + extra
 
 

@@ -13,6 +13,7 @@
 #include "ui/enable_switch.h"
 #include "ui/int_field.h"
 #include "ui/panel_manager.h"
+#include "ui/ui_manager.h"
 #include "util/stored_keys.h"
 
 namespace tw {
@@ -197,11 +198,7 @@ void GameUIController::BackToSanctuary() {
     if (!game) return;
     game->Die();
     game->EnterSanctuary();
-    // Back on the sanctuary screen with the coin bar over it.
-    if (PanelManager* panels = PanelManager::Instance) {
-        panels->SwitchToScreen(PanelID::Nav, PanelID::MainMenu);
-        panels->EnableScreen(PanelID::Currency);
-    }
+    if (UIManager* ui = UIManager::instance) ui->GoToSanctuary();
 }
 
 void GameUIController::Pause() {

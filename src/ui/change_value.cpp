@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "platform/store/prefs.h"
+#include "util/stored_keys.h"
 
 namespace tw {
 
@@ -28,7 +28,7 @@ void ChangeValue::Methods(MethodTable& m) {
 
 void ChangeValue::Start() {
     if (pref.empty()) return;
-    const float stored = Prefs::GetFloat(pref, 0.0f);
+    const float stored = StoredKeys::ReadSceneFloat(pref);
     if (stored == 0.0f) return;
     if (Slider* slider = GetComponent<Slider>()) slider->SetValue(stored);
     if (InputField* field = GetComponent<InputField>()) field->SetTextWithoutNotify(NumberText(stored));

@@ -112,6 +112,7 @@ std::vector<std::string> SplitNames(std::string_view joined) {
 bool Has(const StoredKey& key) { return Prefs::HasKey(key.name); }
 int ReadInt(const StoredKey& key) { return Prefs::GetInt(key.name, key.absentInt); }
 int ReadInt(const StoredKey& key, int absent) { return Prefs::GetInt(key.name, absent); }
+float ReadSceneFloat(std::string_view key) { return Prefs::GetFloat(key, 0.0f); }
 bool ReadFlag(const StoredKey& key) { return Prefs::GetInt(key.name, key.absentInt) == 1; }
 std::string ReadString(const StoredKey& key) { return Prefs::GetString(key.name, key.absentText); }
 std::vector<std::string> ReadList(const StoredKey& key) { return SplitNames(ReadString(key)); }

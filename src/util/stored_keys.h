@@ -181,6 +181,8 @@ std::vector<std::string> SplitNames(std::string_view joined);
 bool Has(const StoredKey& key);
 int ReadInt(const StoredKey& key);
 int ReadInt(const StoredKey& key, int absent);  // for keys whose absent value is another setting
+// A number under a key a scene names itself (a settings slider's ChangeValue); 0 when absent.
+float ReadSceneFloat(std::string_view key);
 bool ReadFlag(const StoredKey& key);
 std::string ReadString(const StoredKey& key);
 std::vector<std::string> ReadList(const StoredKey& key);

@@ -89,7 +89,7 @@ TEST_F(PanelsIntegrationTest, LosingFocusPausesARunButNotTheSanctuary) {
 }
 
 TEST_F(PanelsIntegrationTest, PauseResumesAndRestarts) {
-    const std::string pause = Click("HUD/SafeArea/Pause");
+    const std::string pause = Click("HUD/Safe/Content/Pause");
     // The pause button takes one press in half a second.
     const std::string spell = R"({"cmd":"wait","frames":40})";
     auto states = Run({kStartRun, kState, pause, kSettle, kState, Click("Pause/Safe/Content/Card/Resume"), spell,
