@@ -19,6 +19,7 @@
 #include "game/register.h"
 #include "platform/base/log.h"
 #include "platform/content/content.h"
+#include "platform/physics/physics_world.h"
 #include "platform/scene/component.h"
 #include "platform/scene/field_json.h"
 #include "platform/scene/layers.h"
@@ -303,6 +304,63 @@ private:
         return std::nullopt;
     }
 
+    // Values a field of the kind takes, at the edges of what it takes: content that loads, and
+    // must then run without crashing or hanging.
+    std::optional<json> EdgeFor(const FieldKind& k, std::mt19937_64& rng, std::string& what) {
+        auto pick = [&](std::vector<std::pair<const char*, json>> options) -> std::optional<json> {
+            auto& o = options[rng() % options.size()];
+            what = o.first;
+            return o.second;
+        };
+        switch (k.kind) {
+            case Kind::Int:
+                return pick({{"the integer's largest", k.hi}, {"the integer's smallest", k.lo}, {"-1", -1}, {"0", 0}});
+            case Kind::Int64: return pick({{"int64's largest", std::numeric_limits<int64_t>::max()}, {"-1", -1}});
+            case Kind::Float:
+            case Kind::Double:
+                return pick({{"3e38", 3e38}, {"-3e38", -3e38}, {"0", 0}, {"1e-38", 1e-38}, {"-1", -1}});
+            case Kind::String: return pick({{"an empty text", ""}, {"a text of 100000 letters", std::string(100000, 'a')}});
+            case Kind::Vec2: return pick({{"[3e38, -3e38]", json::array({3e38, -3e38})}, {"[0, 0]", json::array({0, 0})}});
+            case Kind::Vec3: return pick({{"[3e38, 0, -3e38]", json::array({3e38, 0, -3e38})}, {"zero", json::array({0, 0, 0})}});
+            case Kind::Color: return pick({{"a colour past 1", json::array({1e30, -1e30, 0, 1e30})}});
+            case Kind::Rect: return pick({{"a rect of 3e38", json::array({-3e38, -3e38, 3e38, 3e38})}, {"an empty rect", json::array({0, 0, 0, 0})}});
+            case Kind::Ref: return pick({{"no reference", nullptr}});
+            case Kind::List: return pick({{"an empty list", json::array()}});
+            default: return std::nullopt;
+        }
+    }
+
+    bool MutateToEdge(json& doc, bool isScene, std::mt19937_64& rng, Case& c) {
+        std::vector<Place> objects = ObjectsOf(doc, isScene);
+        if (objects.empty()) return false;
+        if (rng() % 4 == 0) {
+            Place& o = objects[rng() % objects.size()];
+            static const std::vector<std::pair<const char*, std::pair<const char*, json>>> keys = {
+                {"position", {"a position at the edge", json::array({999999, -999999, 999999})}},
+                {"scale", {"a scale of 0", 0}},
+                {"scale", {"a scale of -10000", -10000}},
+                {"rotation", {"a rotation of a million degrees", json::array({0, 0, 999999})}},
+            };
+            const auto& [key, v] = keys[rng() % keys.size()];
+            (*o.node)[key] = v.second;
+            c.mutation = std::string(v.first) + " at " + o.path + "/" + key;
+            return true;
+        }
+        std::vector<Place> comps = ComponentsOf(objects);
+        if (comps.empty()) return false;
+        Place& cp = comps[rng() % comps.size()];
+        auto kinds = KindsOf((*cp.node)["type"].get<std::string>());
+        if (kinds.empty()) return false;
+        const auto& [name, kind] = kinds[rng() % kinds.size()];
+        if (name.empty()) return false;
+        std::string what;
+        auto edge = EdgeFor(kind, rng, what);
+        if (!edge) return false;
+        (*cp.node)[name] = *edge;
+        c.mutation = what + " at " + cp.path + "/" + name;
+        return true;
+    }
+
     // ---- mutations ----
 
     // One structured break of the document, or false when this one does not apply to it.
@@ -430,8 +488,18 @@ private:
         Case c;
         std::string text;
         json doc = Shipped(target);
-        if (rng() % 6 == 0) {
+        int style = static_cast<int>(rng() % 6);
+        if (style == 0) {
             text = FlipBytes(doc.dump(1), rng, c);
+        } else if (style == 1) {
+            bool done = false;
+            for (int tries = 0; tries < 8 && !done; ++tries) {
+                doc = Shipped(target);
+                done = MutateToEdge(doc, !onTemplate, rng, c);
+            }
+            if (!done) return;
+            c.broken = false;
+            text = doc.dump(1);
         } else {
             bool done = false;
             for (int tries = 0; tries < 8 && !done; ++tries) {
@@ -470,9 +538,10 @@ private:
             Content content(data_);
             if (content.LoadProject()) {
                 Scene scene("fuzz");
+                PhysicsWorld physics(scene, content.project());
                 loaded = content.LoadScene(scene, "fuzz_case");
                 if (loaded)
-                    for (int f = 0; f < 3; ++f) scene.Frame(1.0f / 60.0f);
+                    for (int f = 0; f < 30; ++f) scene.Frame(1.0f / 60.0f);
             }
             errors = content.errors();
         }

@@ -1,5 +1,6 @@
 #include "platform/anim/field_channel.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -39,6 +40,15 @@ public:
         Hit(FieldChannel::Kind::Integer);
         if (op_ == Op::Read) value_ = static_cast<double>(v);
         if (op_ == Op::Write) v = static_cast<int64_t>(std::llround(value_));
+    }
+    void Integer(const char* name, int64_t& v, int64_t lo, int64_t hi) override {
+        if (!MatchLeaf(name)) return;
+        Hit(FieldChannel::Kind::Integer);
+        if (op_ == Op::Read) value_ = static_cast<double>(v);
+        // A curve may run past what the field holds: it stops at the edge instead of wrapping.
+        if (op_ == Op::Write && !std::isnan(value_))
+            v = static_cast<int64_t>(std::clamp(std::round(value_), static_cast<double>(lo),
+                                                std::min(static_cast<double>(hi), 9.2e18)));
     }
     void Value(const char* name, double& v) override {
         if (!MatchLeaf(name)) return;
