@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <optional>
 
@@ -29,6 +30,11 @@ size_t ModelAsset::triangleCount() const {
 }
 
 namespace {
+
+// A number a float holds: past that it would come out infinite.
+bool IsFloat(const json& v) {
+    return v.is_number() && std::fabs(v.get<double>()) <= static_cast<double>(std::numeric_limits<float>::max());
+}
 
 struct Where {
     std::string file, path;
@@ -112,7 +118,7 @@ public:
             else Error({file, "/age"}, "expected cub, teen or adult");
         }
         if (auto s = j.find("scale"); s != j.end()) {
-            if (s->is_number() && s->get<float>() > 0) plan.scale = s->get<float>();
+            if (IsFloat(*s) && s->get<float>() > 0) plan.scale = s->get<float>();
             else Error({file, "/scale"}, "expected a number above 0");
         }
         if (auto g = j.find("ground"); g != j.end()) {
@@ -220,13 +226,13 @@ public:
     bool Vec(const PartPlan& p, const char* key, Vector3& out, bool allowNumber = false) {
         auto it = p.j.find(key);
         if (it == p.j.end()) return true;
-        if (allowNumber && it->is_number()) {
+        if (allowNumber && IsFloat(*it)) {
             float f = it->get<float>();
             out = {f, f, f};
             return true;
         }
         if (it->is_array() && (it->size() == 3 || it->size() == 2) &&
-            std::all_of(it->begin(), it->end(), [](const json& e) { return e.is_number(); })) {
+            std::all_of(it->begin(), it->end(), [](const json& e) { return IsFloat(e); })) {
             out = {(*it)[0].get<float>(), (*it)[1].get<float>(), it->size() == 3 ? (*it)[2].get<float>() : out.z};
             return true;
         }
@@ -263,7 +269,7 @@ public:
             return false;
         }
         if (v.is_array() && (v.size() == 3 || v.size() == 4) &&
-            std::all_of(v.begin(), v.end(), [](const json& e) { return e.is_number(); })) {
+            std::all_of(v.begin(), v.end(), [](const json& e) { return IsFloat(e); })) {
             out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() == 4 ? v[3].get<float>() : 1.0f};
             return true;
         }
@@ -434,7 +440,7 @@ public:
             bool ok = o != ps.j.end() && o->is_array() && o->size() >= 3;
             if (ok)
                 for (const json& p : *o) {
-                    if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number()) { ok = false; break; }
+                    if (!p.is_array() || p.size() != 2 || !IsFloat(p[0]) || !IsFloat(p[1])) { ok = false; break; }
                     outline.push_back({p[0].get<float>(), p[1].get<float>()});
                 }
             if (!ok) {
@@ -532,7 +538,7 @@ public:
                 Error(w, "expected {\"scale\": 0.6, \"groups\": {\"head\": 1.4}}");
             } else {
                 if (auto s = a->find("scale"); s != a->end()) {
-                    if (s->is_number() && s->get<float>() > 0) ageScale = s->get<float>();
+                    if (IsFloat(*s) && s->get<float>() > 0) ageScale = s->get<float>();
                     else Error({w.file, w.path + "/scale"}, "expected a number above 0");
                 }
                 if (auto g = a->find("groups"); g != a->end()) {
@@ -540,8 +546,8 @@ public:
                     else
                         for (auto it = g->begin(); it != g->end(); ++it) {
                             const json& v = it.value();
-                            if (v.is_number()) groups[it.key()] = Vector3::one() * v.get<float>();
-                            else if (v.is_array() && v.size() == 3 && std::all_of(v.begin(), v.end(), [](const json& e) { return e.is_number(); }))
+                            if (IsFloat(v)) groups[it.key()] = Vector3::one() * v.get<float>();
+                            else if (v.is_array() && v.size() == 3 && std::all_of(v.begin(), v.end(), [](const json& e) { return IsFloat(e); }))
                                 groups[it.key()] = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
                             else Error({w.file, w.path + "/groups/" + it.key()}, "expected a number or [x, y, z]");
                         }
