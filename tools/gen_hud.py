@@ -115,8 +115,8 @@ def coin_counter(path, extra_label_components, width=330):
     """A pill with a coin at its left end and the balance beside it."""
     return [
         coin_icon("Coin", [58, 0], 92),
-        node("Amount", [rect([0, 0], [1, 1], [0, 0.5], [116, 0], [-136, 0]),
-                        text("0", 72, align="MiddleLeft")] + [outline(5), shadow(-5)] + extra_label_components),
+        node("Amount", [rect([0, 0], [1, 1], [0, 0.5], [114, 0], [-128, 0]),
+                        text("0", 64, align="MiddleLeft")] + [outline(5), shadow(-5)] + extra_label_components),
     ]
 
 
@@ -126,14 +126,15 @@ BAR_WIDTH = 600
 
 
 def hud():
-    coins = node("Coins", [at([0, 1], [0, 1], [32, -36], [330, 112]),
+    coins = node("Coins", [at([0, 1], [0, 1], [32, -36], [320, 112]),
                            image(INK_SOFT, "Capsule"),
                            {"type": "Animator", "controller": "counter_pop"},
                            {"type": "CoinAnimation"}],
                  coin_counter("Coins", []))
 
-    score = node("Score", [at([0.5, 1], [0.5, 1], [0, -28], [560, 140]),
-                           text("0", 116), outline(7), shadow(-8)])
+    # Wide enough for six digits, narrow enough to keep clear of the coins and the pause button.
+    score = node("Score", [at([0.5, 1], [0.5, 1], [0, -30], [376, 136]),
+                           text("0", 100), outline(7), shadow(-8)])
 
     pause = node("Pause", [at([1, 1], [1, 1], [-32, -32], [120, 120]),
                            image(WHITE, "Circle", outline=8, touch=True),
@@ -205,7 +206,7 @@ def hud():
             node("Text", [fill_parent(26), text(placeholder, 60, INK, wrap=True), loc(line)]),
         ], active=False)
 
-    hints = node("Hints", [at([0.5, 0.5], [0.5, 0.5], [0, 420], [940, 200]),
+    hints = node("Hints", [rect([0, 0.5], [1, 0.5], [0.5, 0.5], [0, 420], [-80, 200]),
                            image(CREAM + "F0", "RoundedRectangle", 40, outline=8)], [
         hint("SingleTap", "HUD_Tap_To_Jump", "Tap to jump!"),
         hint("Text", "Hint_01", "Hold your finger down longer to jump further!"),
@@ -240,7 +241,7 @@ def hud():
 
 def currency_bar():
     # Where the run's coin counter is, so the balance stays in place from the menu into a run.
-    pill = node("Balance", [at([0, 1], [0, 1], [32, -36], [330, 112]), image(INK_SOFT, "Capsule")],
+    pill = node("Balance", [at([0, 1], [0, 1], [32, -36], [320, 112]), image(INK_SOFT, "Capsule")],
                 coin_counter("Balance", [{"type": "UICurrency"}]))
     safe = safe_content([pill])
     return {"name": "CurrencyBar", "active": False, "components": panel_components("Currency", []),
