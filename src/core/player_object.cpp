@@ -343,8 +343,6 @@ void PlayerObject::StartWallClimb() {
     transform()->SetEulerAngles({0.0f, 0.0f, 90.0f});
     wallJumping = true;
     climb_ = {true, start, height, skinHeight, 0.0f};
-    climbStartedThisStep_ = true;
-    ClimbStep(Time::fixedDeltaTime);
 }
 
 // The climb and the turn upright after it move the body, so they run in the fixed steps: a
@@ -366,7 +364,10 @@ void PlayerObject::ClimbStep(float dt) {
     const float t = time > 0.0f ? climb_.timer / time : 1.0f;
     const float lift = roster ? roster->wallJumpCurve.Evaluate(t) : t;
     const Vector2 p{climb_.start.x, climb_.start.y + climb_.height * lift};
-    if (Rigidbody2D* rb = Body()) rb->SetPosition(p);
+    if (Rigidbody2D* rb = Body()) {
+        rb->SetPosition(p);
+        rb->SetVelocity({});  // the lift alone moves it
+    }
     transform()->SetPosition({p.x, p.y, transform()->position().z});
     const Vector3 now = transform()->position();
     if (wallJumping && !Physics2D::Raycast({now.x - 1.0f, now.y}, {1.0f, 0.0f}, climb_.skinHeight,
@@ -403,9 +404,6 @@ void PlayerObject::FixedUpdate() {
     const float dt = Time::fixedDeltaTime;
     if (currentState == PlayerStates::Dead || currentState == PlayerStates::Dying) climb_.active = upright_.active = false;
     if (upright_.active) UprightStep(dt);
-    // A climb started by this step's press has taken its first step already.
-    if (climb_.active && !climbStartedThisStep_) ClimbStep(dt);
-    climbStartedThisStep_ = false;
     switch (currentState) {
         case PlayerStates::Jumping:
             if (currentJumpTimer == 0.0f) CreateJumpCurve();
@@ -422,10 +420,15 @@ void PlayerObject::FixedUpdate() {
         case PlayerStates::Dead:
         case PlayerStates::Dying: break;
     }
+    // Last, so that the climb's lift decides where the body is for this step's physics.
+    if (climb_.active) ClimbStep(dt);
 }
 
 void PlayerObject::CreateJumpCurve() {
     SetKinematic(true);
+    // The run may have moved the body already in this step, aimed from the ground: the jump
+    // takes over from here, or the move would pull it back down into the ground it leaves.
+    if (Rigidbody2D* rb = Body()) rb->CancelMovePosition();
     lastPos = transform()->position();
     if (const GameSkin* skin = CurrentSkin()) {
         Audio::Play(skin->jump);

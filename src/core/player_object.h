@@ -172,7 +172,6 @@ private:
         bool active = false;
         float from = 0.0f, timer = 0.0f;
     } upright_;
-    bool climbStartedThisStep_ = false;
     int sampledFrame_ = -1;
     int drowningGeneration_ = 0;  // a reset makes pending timers do nothing
     // The running drowning timer and the generation it counts for: while it runs, staying in the

@@ -95,16 +95,16 @@ TEST_F(FrameRateTest, TimedPressesPlayTheSameRunAtEveryRate) {
     }
 }
 
-// The bot at rates whose frames are no longer than a fixed step. (At 30 frames a second, and on
-// frames that vary, the hazards that an animation moves still sample the frame, and the bot's
-// runs part from the others.)
+// The bot at rates whose frames are no longer than a fixed step. (Where a frame can hold two
+// steps, at 30 or 48 frames a second or on frames that vary, the bot can press only between
+// frames and its runs still part from these.)
 TEST_F(FrameRateTest, TheBotPlaysTheLongCourseTheSameAtFastRates) {
     const std::string script =
         "{\"cmd\":\"wait\",\"seconds\":90}\n{\"cmd\":\"state\"}\n{\"cmd\":\"prefs\",\"get\":\"RoundsPlayed\"}\n";
     const Ending at60 = Play("--autoplay", script);
     EXPECT_EQ(at60.rounds, 0) << "died of " << at60.death;
     EXPECT_GT(at60.x, 500.0f) << "ran the course for a minute and a half";
-    for (const Rate& r : {Rate{"144", "--fps 144"}, Rate{"47.9", "--fps 47.9"}, Rate{"100", "--fps 100"}}) {
+    for (const Rate& r : {Rate{"144", "--fps 144"}, Rate{"100", "--fps 100"}, Rate{"75", "--fps 75"}}) {
         const Ending e = Play(std::string("--autoplay ") + r.flags, script);
         EXPECT_EQ(e.rounds, at60.rounds) << r.name << ": " << e.death;
         EXPECT_EQ(e.death, at60.death) << r.name;

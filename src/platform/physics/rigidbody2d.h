@@ -71,6 +71,8 @@ public:
     void SetRotation(float degrees);
     // Moves there during the next step (a kinematic body pushes what is in its way).
     void MovePosition(Vector2 position);
+    // Forgets a MovePosition not yet carried out by the physics step.
+    void CancelMovePosition() { hasMoveTarget_ = false; }
     void MoveRotation(float degrees);
 
     Vector2 velocity() const;
