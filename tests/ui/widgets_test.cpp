@@ -7,12 +7,15 @@
 #include "platform/gui/layout_group.h"
 #include "platform/gui/scroll_rect.h"
 #include "platform/gui/ui_image.h"
+#include "platform/input/input.h"
+#include "platform/render/camera.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/time.h"
 #include "ui/custom_slider.h"
 #include "ui/scroll_end_snap.h"
 #include "ui/scroll_shrink.h"
 #include "ui/shrink_scroll_edge_items.h"
+#include "ui/ui_follow_world_object.h"
 #include "ui/unspammable_button.h"
 
 namespace tw {
@@ -174,6 +177,36 @@ TEST_F(WidgetsTest, ATimedFillEndsOnItsEndValueAndASpeedFillCapsThere) {
     EXPECT_NEAR(image->fillAmount, 7 * 2.0f / 60.0f, 1e-4f);
     Step(30);
     EXPECT_FLOAT_EQ(image->fillAmount, 0.5f);
+}
+
+TEST_F(WidgetsTest, AFollowerStaysOverItsWorldPointAsTheCameraSeesIt) {
+    Screen::width = 540;
+    Screen::height = 960;
+    GameObject* eye = scene.CreateGameObject("Camera");
+    eye->transform()->SetPosition({0, 0, -10});
+    auto* cam = eye->AddComponent<Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = 8;
+    GameObject* canvasObject = scene.CreateGameObject("Canvas");
+    canvasObject->AddComponent<RectTransform>();
+    auto* canvas = canvasObject->AddComponent<Canvas>();
+    canvasObject->AddComponent<CanvasScaler>();  // half the reference size on this screen
+    GameObject* bar = scene.CreateGameObject("Bar", canvasObject->transform());
+    bar->AddComponent<RectTransform>()->SetAnchors({0, 0}, {0, 0});
+    auto* follow = bar->AddComponent<UiFollowWorldObject>();
+    follow->offset = {0, 150, 0};
+    GameObject* animal = scene.CreateGameObject("Animal");
+    animal->transform()->SetPosition({2, 1, 0});
+    canvas->UpdateLayout({540, 960});
+    follow->Init(animal->transform(), cam);
+    for (Vector3 at : {Vector3{2, 1, 0}, Vector3{-3, 4, 0}}) {
+        animal->transform()->SetPosition(at);
+        Step();
+        const Vector3 screen = cam->WorldToScreenPoint(at);
+        EXPECT_NEAR(bar->transform()->position().x, screen.x, 0.01f);
+        EXPECT_NEAR(bar->transform()->position().y, screen.y + 150 * canvas->scaleFactor(), 0.01f)
+            << "the offset is in interface units";
+    }
 }
 
 }  // namespace
