@@ -36,7 +36,12 @@ protected:
     std::unique_ptr<Content> content;
 };
 
-TEST_F(CameraContentTest, TheRunCameraKeepsTheAnimalInViewAThirdFromTheLeft) {
+// Where across the screen the runner stays.
+constexpr float kAcross = 0.145f;
+
+// The player sees the next jump coming: the runner near the left, more than the longest jump
+// (6.5 units) and a landing ahead in view on a portrait screen, and the ground line low.
+TEST_F(CameraContentTest, TheRunCameraKeepsTheAnimalNearTheLeftWithTheCourseAheadInView) {
     Wall("Ground", {0.0f, -0.5f}, {40.0f, 1.0f});
     PlayerObject* body = MakeBody(1, {0.0f, 0.5f});
     GameObject* g = Spawn("RunCamera");
@@ -49,9 +54,11 @@ TEST_F(CameraContentTest, TheRunCameraKeepsTheAnimalInViewAThirdFromTheLeft) {
     Camera* view = g->GetComponent<Camera>();
     ASSERT_NE(view, nullptr);
     const Vector3 start = view->WorldToViewportPoint(body->transform()->position());
-    EXPECT_NEAR(start.x, 1.0f / 3.0f, 0.03f);
+    EXPECT_NEAR(start.x, kAcross, 0.03f);
     EXPECT_GT(start.y, 0.15f);
-    EXPECT_LT(start.y, 0.6f);
+    EXPECT_LT(start.y, 0.32f) << "the ground below the runner takes less than a third of the screen";
+    const float ahead = view->ViewportToWorldPoint({1.0f, 0.5f, 10.0f}).x - body->transform()->position().x;
+    EXPECT_GT(ahead, 10.0f) << "a jump and where it lands are in view before the take-off";
 
     // A course walked by hand: a drop off a ledge at the release speed under the game's gravity,
     // a landing 12 units lower, a jump up onto a ledge 3 units higher.
@@ -64,7 +71,7 @@ TEST_F(CameraContentTest, TheRunCameraKeepsTheAnimalInViewAThirdFromTheLeft) {
         y = ny;
         cam->Follow(x, y, dt);
         const Vector3 v = view->WorldToViewportPoint({x, y, 0.0f});
-        EXPECT_NEAR(v.x, 1.0f / 3.0f, 0.05f) << "at " << x << ", " << y;
+        EXPECT_NEAR(v.x, kAcross, 0.05f) << "at " << x << ", " << y;
         EXPECT_GT(v.y, 0.06f) << "at " << x << ", " << y;
         EXPECT_LT(v.y, 0.94f) << "at " << x << ", " << y;
     };
