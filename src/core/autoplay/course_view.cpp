@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/platforms/moving_platform_tracker.h"
 #include "core/player_object.h"
 #include "hazards/waypoint_nav.h"
 #include "platform/physics/collider2d.h"
@@ -102,8 +103,43 @@ CourseView::CourseView(Rect view, const HazardWatch* watch)
         shape.climbable = surface == Surface::Ground && !c->gameObject()->CompareTag(PlayerObject::UnclimbableWallCollisionTag);
         shape.collider = c;
         shape.moving = Moving(c);
+        if (surface == Surface::Ground || surface == Surface::NoJump)
+            if (const auto* tracker = c->gameObject()->GetComponentInParent<MovingPlatformTracker>(false))
+                if (tracker->isActiveAndEnabled() && tracker->platformMovementAxis != Vector2{}) shape.platform = tracker;
         shapes_.push_back(shape);
     }
+}
+
+Vector2 CourseView::Shape::Shift(float time) const {
+    const MovingPlatformTracker* p = platform;
+    if (!p || time <= 0.0f) return {};
+    // Only a platform already under way keeps going; one that waits for a body stays put.
+    const bool going = p->charsNeededForMovement == MovingPlatformTracker::CharsNeededForMovement::None ||
+                       p->triggerMovement;
+    if (!going) return {};
+    const float now = p->platformMovementCurve.Evaluate(p->movementTimer);
+    const float then = p->platformMovementCurve.Evaluate(p->movementTimer + time);
+    return p->platformMovementAxis * (then - now);
+}
+
+CourseView::Shape CourseView::Shape::At(float time) const {
+    Shape s = *this;
+    const Vector2 d = Shift(time);
+    s.min += d;
+    s.max += d;
+    return s;
+}
+
+Vector2 CourseView::Carry(Vector2 centre, Vector2 size, float time, float dt) const {
+    const Vector2 half = size * 0.5f;
+    for (const Shape& s : shapes_) {
+        if (!s.platform || s.trigger) continue;
+        const Shape here = s.At(time);
+        float t = 0.0f;
+        Vector2 n;
+        if (Meet(here, centre, half, {0.0f, -kProbeReach}, t, n)) return s.Shift(time + dt) - s.Shift(time);
+    }
+    return {};
 }
 
 Rect CourseView::ViewOf(const Camera* camera) {
@@ -171,16 +207,17 @@ bool CourseView::Meet(const Shape& s, Vector2 centre, Vector2 half, Vector2 delt
     return true;
 }
 
-SweepHit CourseView::Sweep(Vector2 centre, Vector2 size, Vector2 delta) const {
+SweepHit CourseView::Sweep(Vector2 centre, Vector2 size, Vector2 delta, float time) const {
     SweepHit out;
     const float distance = delta.magnitude();
     if (distance <= 1e-6f) return out;
     const Vector2 dir = delta / distance;
     const Vector2 half = size * 0.5f;
     float best = 2.0f;
-    for (const Shape& s : shapes_) {
-        if (s.trigger || s.moving) continue;
-        if (s.surface != Surface::Ground && s.surface != Surface::NoJump && s.surface != Surface::Death) continue;
+    for (const Shape& shape : shapes_) {
+        if (shape.trigger || shape.moving) continue;
+        if (shape.surface != Surface::Ground && shape.surface != Surface::NoJump && shape.surface != Surface::Death) continue;
+        const Shape s = shape.platform ? shape.At(time) : shape;
         float t = 0.0f;
         Vector2 n;
         if (!Meet(s, centre, half, delta, t, n) || t >= best) continue;
@@ -239,10 +276,11 @@ Overlaps CourseView::Overlapping(Vector2 centre, Vector2 size, float time) const
     return o;
 }
 
-bool CourseView::Supported(Vector2 centre, Vector2 size) const {
+bool CourseView::Supported(Vector2 centre, Vector2 size, float time) const {
     const Vector2 half = size * 0.5f;
-    for (const Shape& s : shapes_) {
-        if (s.surface != Surface::Ground && s.surface != Surface::NoJump) continue;
+    for (const Shape& shape : shapes_) {
+        if (shape.surface != Surface::Ground && shape.surface != Surface::NoJump) continue;
+        const Shape s = shape.platform ? shape.At(time) : shape;
         float t = 0.0f;
         Vector2 n;
         if (Meet(s, centre, half, {0.0f, -kProbeReach}, t, n)) return true;

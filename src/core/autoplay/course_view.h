@@ -14,6 +14,7 @@
 namespace tw {
 
 class Camera;
+class MovingPlatformTracker;
 
 // The hazards in view that move (leaping fish, dropping spiders, falling rocks), watched frame by
 // frame as a player watches them, with their motion fitted to what was seen.
@@ -69,9 +70,10 @@ public:
     // What a collider is to the body: ground, a hazard (animals' strike reach included), a vine.
     static Surface SurfaceOf(const Collider2D* collider);
 
-    SweepHit Sweep(Vector2 centre, Vector2 size, Vector2 delta) const override;
+    SweepHit Sweep(Vector2 centre, Vector2 size, Vector2 delta, float time = 0.0f) const override;
     Overlaps Overlapping(Vector2 centre, Vector2 size, float time) const override;
-    bool Supported(Vector2 centre, Vector2 size) const override;
+    bool Supported(Vector2 centre, Vector2 size, float time = 0.0f) const override;
+    Vector2 Carry(Vector2 centre, Vector2 size, float time, float dt) const override;
     RunLimit LimitAhead(Vector2 centre, Vector2 size, float maxDistance) const override;
     float SupportBehind(Vector2 centre, Vector2 size, float maxDistance) const override;
     Rect View() const override { return view_; }
@@ -87,6 +89,10 @@ private:
         Surface surface = Surface::None;
         bool trigger = false, climbable = true, moving = false;
         const Collider2D* collider = nullptr;
+        // Ground on a moving platform: where it is `time` seconds from now, relative to now.
+        const MovingPlatformTracker* platform = nullptr;
+        Vector2 Shift(float time) const;
+        Shape At(float time) const;
     };
     static bool Meet(const Shape& s, Vector2 centre, Vector2 half, Vector2 delta, float& t, Vector2& normal);
     bool Moving(const Collider2D* collider) const;

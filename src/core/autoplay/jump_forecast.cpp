@@ -130,12 +130,14 @@ private:
 
     // On the ground the roster carries the body on; the body falls once nothing is below it.
     void RunStep(float dt, bool moving) {
-        const bool supported = course_.Supported(pos_, t_.bodySize);
+        // A moving platform carries what stands on it (the step began dt ago).
+        pos_ += course_.Carry(pos_, t_.bodySize, elapsed_ - dt, dt);
+        const bool supported = course_.Supported(pos_, t_.bodySize, elapsed_);
         if (moving) {
             const Vector2 delta{t_.runSpeed * dt, 0.0f};
             // Raised off the floor it runs on: only walls and steps stop it.
             const Vector2 box{t_.bodySize.x - 2.0f * kFallSkin, t_.bodySize.y - 0.08f};
-            SweepHit hit = course_.Sweep(pos_ + Vector2{0.0f, 0.04f}, box, delta);
+            SweepHit hit = course_.Sweep(pos_ + Vector2{0.0f, 0.04f}, box, delta, elapsed_);
             if (hit.hit) {
                 pos_.x += hit.distance;
                 Contact(hit);
@@ -170,7 +172,7 @@ private:
             const Vector2 dir = delta / distance;
             const Vector2 box{std::max(0.05f, t_.bodySize.x - 2.0f * kJumpSweepSkin),
                               std::max(0.05f, t_.bodySize.y - 2.0f * kJumpSweepSkin)};
-            SweepHit hit = course_.Sweep(pos_, box, delta);
+            SweepHit hit = course_.Sweep(pos_, box, delta, elapsed_);
             if (hit.hit) {
                 target = lastPos_ + dir * hit.distance;
                 timer_ = t_.jumpTime;
@@ -199,7 +201,7 @@ private:
         const float distance = delta.magnitude();
         if (distance <= 0.0f) return;
         const Vector2 box{t_.bodySize.x - 2.0f * kFallSkin, t_.bodySize.y - 2.0f * kFallSkin};
-        SweepHit hit = course_.Sweep(pos_, box, delta);
+        SweepHit hit = course_.Sweep(pos_, box, delta, elapsed_);
         if (!hit.hit) {
             pos_ += delta;
             return;
@@ -346,7 +348,7 @@ float EstimateJumpLength(const JumpTuning& tuning, float holdSeconds) {
 
 // ---- the flat floor ---------------------------------------------------------------------------
 
-SweepHit FlatCourse::Sweep(Vector2 centre, Vector2 size, Vector2 delta) const {
+SweepHit FlatCourse::Sweep(Vector2 centre, Vector2 size, Vector2 delta, float) const {
     SweepHit hit;
     const float bottom = centre.y - size.y * 0.5f;
     const float distance = delta.magnitude();
@@ -358,7 +360,7 @@ SweepHit FlatCourse::Sweep(Vector2 centre, Vector2 size, Vector2 delta) const {
     return hit;
 }
 
-bool FlatCourse::Supported(Vector2 centre, Vector2 size) const {
+bool FlatCourse::Supported(Vector2 centre, Vector2 size, float) const {
     const float bottom = centre.y - size.y * 0.5f;
     return bottom <= 0.25f && bottom >= -size.y;
 }

@@ -66,13 +66,18 @@ class CourseProbe {
 public:
     virtual ~CourseProbe() = default;
     // The first thing the box (centre, size) meets moving by delta that stops a body moving so:
-    // ground, walls, death colliders; one-way ground only from above while moving down.
-    virtual SweepHit Sweep(Vector2 centre, Vector2 size, Vector2 delta) const = 0;
+    // ground, walls, death colliders; one-way ground only from above while moving down. `time`
+    // seconds from now: moving platforms are where their movement takes them by then.
+    virtual SweepHit Sweep(Vector2 centre, Vector2 size, Vector2 delta, float time = 0.0f) const = 0;
     // The zones a body of `size` at centre is in (hazards only once really entered), `time`
     // seconds from now: hazards seen moving are where their motion takes them by then.
     virtual Overlaps Overlapping(Vector2 centre, Vector2 size, float time) const = 0;
-    // The body's ground probe: ground or one-way ground within 0.25 below the box.
-    virtual bool Supported(Vector2 centre, Vector2 size) const = 0;
+    // The body's ground probe: ground or one-way ground within 0.25 below the box, `time` seconds
+    // from now.
+    virtual bool Supported(Vector2 centre, Vector2 size, float time = 0.0f) const = 0;
+    // How far the moving platform the box stands on carries it from `time` to `time` + `dt`
+    // seconds from now (nothing on still ground).
+    virtual Vector2 Carry(Vector2, Vector2, float, float) const { return {}; }
     // Running right from centre, up to `maxDistance`.
     virtual RunLimit LimitAhead(Vector2 centre, Vector2 size, float maxDistance) const = 0;
     // How far the box could slide left before it stands on nothing, up to `maxDistance`.
@@ -86,9 +91,9 @@ public:
 // An endless flat floor whose top is at y = 0, seen everywhere.
 class FlatCourse final : public CourseProbe {
 public:
-    SweepHit Sweep(Vector2 centre, Vector2 size, Vector2 delta) const override;
+    SweepHit Sweep(Vector2 centre, Vector2 size, Vector2 delta, float time = 0.0f) const override;
     Overlaps Overlapping(Vector2, Vector2, float) const override { return {}; }
-    bool Supported(Vector2 centre, Vector2 size) const override;
+    bool Supported(Vector2 centre, Vector2 size, float time = 0.0f) const override;
     RunLimit LimitAhead(Vector2 centre, Vector2, float maxDistance) const override;
     float SupportBehind(Vector2, Vector2, float maxDistance) const override { return maxDistance; }
     Rect View() const override { return {-1e6f, -1e6f, 2e6f, 2e6f}; }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/autoplay/course_view.h"
+#include "core/platforms/moving_platform_tracker.h"
 #include "hazards/waypoint_nav.h"
 #include "platform/physics/physics_fixture.h"
 
@@ -67,6 +68,34 @@ TEST_F(AutoplayCourseTest, OneWayGroundStopsOnlyABodyComingDownOntoIt) {
     EXPECT_NEAR(down.distance, 1.05f / 3.0f * std::sqrt(0.04f + 9.0f), 1e-3f);
     EXPECT_TRUE(course.Supported({2.0f, 2.465f}, kBody));
     EXPECT_FALSE(course.Supported({5.0f, 2.465f}, kBody));
+}
+
+// A platform that moves along its curve is seen where it will be: a fall meets it there, a body
+// is held up by it there, and one standing on it is carried along. A platform waiting for a body
+// to start it stays where it is.
+TEST_F(AutoplayCourseTest, AMovingPlatformIsSeenWhereItsMovementTakesIt) {
+    BoxCollider2D* floe = Wall("Floe", {4.0f, -0.5f}, {2.0f, 1.0f});  // top at 0, x 3..5
+    auto* tracker = floe->gameObject()->AddComponent<MovingPlatformTracker>();
+    tracker->platformMovementAxis = {2.0f, 0.0f};
+    tracker->platformMovementCurve = AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);  // 2 units a second
+    tracker->movementTimer = 0.25f;
+    const CourseView course(kView);
+    // Half a second from now it stands at x 4..6.
+    EXPECT_FALSE(course.Supported({3.2f, 0.465f}, kBody, 0.5f)) << "it has moved on from under x 3.2";
+    EXPECT_TRUE(course.Supported({5.8f, 0.465f}, kBody, 0.5f));
+    EXPECT_FALSE(course.Supported({5.8f, 0.465f}, kBody, 0.0f)) << "not there yet";
+    const SweepHit fall = course.Sweep({5.8f, 2.0f}, kBody, {0.0f, -3.0f}, 0.5f);
+    ASSERT_TRUE(fall.hit);
+    EXPECT_NEAR(fall.normal.y, 1.0f, 1e-4f);
+    EXPECT_FALSE(course.Sweep({5.8f, 2.0f}, kBody, {0.0f, -3.0f}, 0.0f).hit);
+    const Vector2 carried = course.Carry({4.0f, 0.465f}, kBody, 0.1f, 0.2f);
+    EXPECT_NEAR(carried.x, 0.4f, 1e-3f);
+    EXPECT_NEAR(carried.y, 0.0f, 1e-4f);
+
+    tracker->charsNeededForMovement = MovingPlatformTracker::CharsNeededForMovement::One;
+    const CourseView waiting(kView);
+    EXPECT_TRUE(waiting.Supported({3.2f, 0.465f}, kBody, 0.5f)) << "not started: it stays put";
+    EXPECT_EQ(waiting.Carry({4.0f, 0.465f}, kBody, 0.1f, 0.2f), Vector2{});
 }
 
 TEST_F(AutoplayCourseTest, AWallFaceTellsWhetherItCanBeClimbed) {
