@@ -455,7 +455,7 @@ class Porcupine(Threat):
 
 
 # How far under the surface a leaper's centre rests: clear of the surface and of the pool's floor.
-LEAPER_REST = {"JumpingFish": 1.3, "JumpingCroc": 1.9}
+LEAPER_REST = {"JumpingFish": 1.3, "JumpingCroc": 1.9, "Fireball": 1.3, "AcidFireball": 1.3}
 
 
 def leaper_rest_depth(kind):
@@ -467,10 +467,15 @@ def leaper_rest_depth(kind):
 # When the timed hazards are let loose: seconds from their trigger to the runner's centre over them
 # (and, for leapers, the seconds between leaps and to the first leap).
 # A fish leaps as the runner comes and is diving as it gets there: a late, high jump clears it.
-LEAP_TIMING = {"JumpingFish": (1.0, 1.6, 0.0), "JumpingCroc": (1.25, 1.6, 0.0)}
+LEAP_TIMING = {"JumpingFish": (1.0, 1.6, 0.0), "JumpingCroc": (1.25, 1.6, 0.0),
+               "Fireball": (1.1, 1.6, 0.0), "AcidFireball": (1.1, 1.6, 0.0)}
 LEAP_TIMING_HARD = (0.9, 1.6, 0.0)  # a fish that leaves less room
 LEAPER_FLOOR_ROOM = 1.6   # water under a resting leaper's centre
 SPIDER_CROSS = 2.05
+# A dragon's build (the spawner hands it over) and its flight over the route.
+DRAGON = {"length": 6.0, "wave_height": 1.5, "wave_length": 2.5, "smoothness": 10, "speed": 10.0}
+DRAGON_CROSS = 0.9   # seconds from its trigger to its head meeting the runner
+DRAGON_LIFT = 3.8    # its flight line above the platform it crosses
 PORCUPINE_CROSS = 1.6
 
 
@@ -538,6 +543,45 @@ class Faller(Threat):
             return [("circle", self.x, cy, self.extent[1])]
         _, w, h, oy = self.extent
         return [("box", self.x - w / 2, cy + oy - h / 2, self.x + w / 2, cy + oy + h / 2)]
+
+
+class DragonThreat(Threat):
+    """A flying dragon let loose by a trigger: from its spawner it flies left at its speed, its body
+    a band of the line's width along a sine wave fixed in the world (the wave's points from its head
+    back to its tail). Whatever its band meets dies. The wave is fixed in the world, not in the
+    kit, so where it dips depends on where the kit is laid: every phase counts."""
+    timed = True
+    PHASES = 12
+
+    def __init__(self, template, x, y, length, wave_height, wave_length, smoothness, speed):
+        t = content_json(f"templates/hazards/{template}.json")
+        line = find_component(t, "LineRenderer")
+        if not line or not find_component(t, "FlyingDragon"):
+            raise KitError(f"templates/hazards/{template}.json: no FlyingDragon with its line")
+        self.half = float(line.get("startWidth", 1.0)) / 2
+        self.points = int(math.ceil(smoothness * length / wave_length))
+        self.seg = length / smoothness
+        self.x, self.y, self.height, self.wave, self.speed = x, y, wave_height, wave_length, speed
+
+    def span(self):
+        return (self.points - 1) * self.seg
+
+    def shapes(self, t):
+        head = self.x - self.speed * max(t, 0.0)
+        out = []
+        for n in range(self.PHASES):
+            phase = 2 * math.pi * n / self.PHASES
+            ya = self.y + math.sin(head / self.wave + phase) * self.height
+            for i in range(1, self.points):
+                xb = head + i * self.seg
+                yb = self.y + math.sin(xb / self.wave + phase) * self.height
+                out.append(("box", xb - self.seg, min(ya, yb) - self.half, xb, max(ya, yb) + self.half))
+                ya = yb
+        return out
+
+    def lowest(self):
+        """How far above its spawner's height the band reaches down at most."""
+        return -self.height - self.half
 
 
 class HazardCheck:
@@ -677,13 +721,13 @@ def best_window(c0s, ok, tolerance=HOLD_TOLERANCE):
 
 # The hazards a kit may only place with the helpers that check them.
 CHECKED_HAZARDS = {"Snake", "SnappingCroc", "JumpingFish", "JumpingCroc", "Spider", "Eagle", "Porcupine",
-                   "FallingRock", "FallingCrystal"}
+                   "FallingRock", "FallingCrystal", "Fireball", "AcidFireball", "AcidSpider", "Dragon", "AcidDragon"}
 
 
 def check_hazards(k):
     j = jumper()
     where = f"kit {k.name}"
-    checked = {c.name for c in k.hazard_checks}
+    checked = {c.name.split(" (")[0] for c in k.hazard_checks}  # a variant's check carries its environment
     for kind, _, _, _, name in k.spawners:
         if kind in CHECKED_HAZARDS and name not in checked:
             raise KitError(f"{where}: {name} is placed without a check that it can be cleared")
@@ -878,9 +922,28 @@ class Vine:
 
 
 class Water:
-    def __init__(self, x0, x1, top, floor):
+    """A liquid filling a gap over a floor: water, or per environment one of LIQUIDS (`liquids`:
+    environment -> kind), every one of them the end of a body that falls in."""
+
+    def __init__(self, x0, x1, top, floor, liquids=None):
         self.x0, self.x1, self.top, self.floor = float(x0), float(x1), float(top), float(floor)
         self.lurker = None  # the x of a leaper under it: its surface bubbles there
+        self.liquids = liquids  # None: plain water in every environment
+        self.lurkers = {}       # per environment, the x of its leaper
+
+
+# What each liquid is to the body, how it is drawn, and the colours a death in it bursts in (none:
+# the character's own). Water and quicksand are surfaces; acid and lava kill at a touch.
+LIQUIDS = {
+    "Water": {"layer": "Water", "colour": None, "top": None, "burst": None, "bubble": ("#D8F4FF", "#FFFFFF")},
+    "Sand": {"layer": "Sand", "colour": "#D9B26FF0", "top": "#F6E2AE", "burst": ("#C99A55", "#F6E2AE"),
+             "bubble": ("#F6E2AE", "#C99A55")},
+    "Acid": {"layer": "Death", "colour": "#7BD33AD8", "top": "#D8FF7A", "burst": ("#5FC43A", "#C8F53A"),
+             "bubble": ("#E8FF9A", "#9BE04A")},
+    "Lava": {"layer": "Death", "colour": "#E0452AF0", "top": "#FFC04A", "burst": ("#FF5A1F", "#FFE066"),
+             "bubble": ("#FFE066", "#FF5A1F")},
+}
+DEATH_ZONE_ABOVE = 0.6  # a body falling into a deadly liquid takes its colours this far above it
 
 
 class Kit:
@@ -900,6 +963,9 @@ class Kit:
         self.hazard_checks = []  # what each hazard on the route must leave open (HazardCheck)
         self.clearances = []     # what the checks found: (name, window, hold, from, to)
         self.vine_windows = []   # what the vine check found: (vine x, press window, hold, from, to, least slide window)
+        self.env_of = {}         # spawner name -> the one environment it belongs to (others: every one)
+        self.trigger_env = {}    # trigger index -> the one environment it belongs to
+        self.slow_motion = []    # "SlowMo" zones (x0, x1, bottom, top)
 
     # the platform the walk stands on
     @property
@@ -952,6 +1018,65 @@ class Kit:
                                                   past_x=x1 + jumper().half[0] + 0.1, trigger_x=trigger_x))
         return self
 
+    def pit(self, gap, length, liquids, rise=0.0, leapers=None, leap=None, **kw):
+        """A gap filled a unit below the lower bank with a liquid that depends on the environment
+        (`liquids`: environment -> a kind of LIQUIDS), over a floor. Where `leapers` names one for an
+        environment, a fireball or fish of that kind waits under the middle and leaps as the runner
+        comes, let loose by its own trigger (`leap` as for `pool`)."""
+        leapers = leapers or {}
+        if set(liquids) != set(ENVS) or not set(leapers) <= set(ENVS):
+            raise KitError(f"kit {self.name}: a pit names a liquid for each of {', '.join(ENVS)}")
+        c = self.cur
+        x0, x1 = c.x1, c.x1 + gap
+        top = min(c.top, c.top + rise) - 1.0
+        rest = max((leaper_rest_depth(k) for k in leapers.values()), default=0.0)
+        water = Water(x0, x1, top, top - max(2.5, rest + LEAPER_FLOOR_ROOM), liquids=dict(liquids))
+        self.waters.append(water)
+        self._add(Plat(x1, x1 + length, c.top + rise, **kw), "jump")
+        for env, kind in leapers.items():
+            cross, interval, first = leap or LEAP_TIMING[kind]
+            fx, fy = (x0 + x1) / 2, top - leaper_rest_depth(kind)
+            water.lurkers[env] = fx
+            name = self._name(kind)
+            trigger_x = self.trigger_before(fx, cross, [name], env=env)
+            self.spawn(kind, fx, fy, name=name, env=env, spawnFromTrigger=True, jumpInterval=interval,
+                       initialJumpTimeOffset=first)
+            self.hazard_checks.append(HazardCheck(f"{name} ({env})", c, Leaper(kind, fx, fy, interval, first, top),
+                                                  past_x=x1 + jumper().half[0] + 0.1, trigger_x=trigger_x))
+        return self
+
+    def dragon(self, f, kinds, lift=None, cross=None):
+        """A dragon of the environment's kind (`kinds`: environment -> Dragon or AcidDragon), let loose
+        out of view ahead by a trigger: it flies in along its wave and meets the runner at f on the
+        current platform `cross` seconds after the trigger, its band `lift` above the platform, high
+        enough at its lowest for a runner to run on under it and low enough that a jump meets it.
+        Time slows as it comes into view."""
+        j = jumper()
+        c = self.cur
+        lift = DRAGON_LIFT if lift is None else lift
+        cross = cross or DRAGON_CROSS
+        x_meet, y = c.x0 + f * c.width, c.top + lift
+        xs = x_meet + DRAGON["speed"] * cross
+        see = None
+        for env, kind in kinds.items():
+            name = self._name(kind)
+            trigger_x = self.trigger_before(x_meet, cross, [name], env=env)
+            self.spawn(kind, xs, y, name=name, env=env, spawnFromTrigger=True, dragonLength=DRAGON["length"],
+                       dragonWaveHeight=DRAGON["wave_height"], dragonWaveLength=DRAGON["wave_length"],
+                       dragonLineSmoothess=DRAGON["smoothness"], dragonFlyingSpeed=DRAGON["speed"])
+            threat = DragonThreat(kind, xs, y, DRAGON["length"], DRAGON["wave_height"], DRAGON["wave_length"],
+                                  DRAGON["smoothness"], DRAGON["speed"])
+            origin = trigger_x - j.half[0]
+            # Past once its tail has gone by the runner.
+            t_tail = (xs + threat.span() - origin) / (j.run + DRAGON["speed"])
+            self.hazard_checks.append(HazardCheck(f"{name} ({env})", c, threat, past_x=origin + j.run * t_tail + 0.5,
+                                                  trigger_x=trigger_x))
+            # Where the runner is when its head comes into view.
+            see = origin + j.run * max(0.0, (xs - origin - VIEW_AHEAD) / (j.run + DRAGON["speed"]))
+        low = min(p.top for p in self.plats if p.route) - 1.0
+        self.slow_motion.append((see, see + 0.5, low, c.top + HOLD_RISE + 3.0))
+        return self
+
     def snake_pit(self, gap, length, depth=1.4):
         """A shallow pit where a snake waits with its head over the banks: the runner clears its
         strike with a jump taken early enough and held long enough; whoever jumps late or short
@@ -992,18 +1117,21 @@ class Kit:
         self.hazard_checks.append(HazardCheck(name, c, zones, past_x=x1 + jumper().half[0] + 0.1))
         return self
 
-    def spider(self, f, cross=None):
+    def spider(self, f, cross=None, kinds=None):
         """A spider over the current platform, let loose by a trigger `cross` seconds before the
         runner reaches it: it hangs in view, drops, and sits on the ground as the runner comes; the
-        runner jumps it (or is grabbed), and it climbs again behind."""
+        runner jumps it (or is grabbed), and it climbs again behind. `kinds` (environment -> Spider
+        or AcidSpider) gives each environment its own."""
         c = self.cur
         x = c.x0 + f * c.width
-        name = self._name("Spider")
-        trigger_x = self.trigger_before(x, cross or SPIDER_CROSS, [name])
-        self.spawn("Spider", x, c.top, name=name, spawnFromTrigger=True)
-        threat = DroppingSpider(x, c.top)
-        past = x + threat.box["size"][0] / 2 + jumper().half[0] + 0.1
-        self.hazard_checks.append(HazardCheck(name, c, threat, past_x=past, trigger_x=trigger_x))
+        for env, kind in (kinds or {None: "Spider"}).items():
+            name = self._name(kind)
+            trigger_x = self.trigger_before(x, cross or SPIDER_CROSS, [name], env=env)
+            self.spawn(kind, x, c.top, name=name, env=env, spawnFromTrigger=True)
+            threat = DroppingSpider(x, c.top, template=kind)
+            past = x + threat.box["size"][0] / 2 + jumper().half[0] + 0.1
+            label = name if env is None else f"{name} ({env})"
+            self.hazard_checks.append(HazardCheck(label, c, threat, past_x=past, trigger_x=trigger_x))
         return self
 
     def eagle(self, f, cross=None):
@@ -1049,7 +1177,7 @@ class Kit:
     def _name(self, kind):
         return f"Spawn{len(self.spawners)}_{kind}"
 
-    def trigger_before(self, x, cross, names):
+    def trigger_before(self, x, cross, names, env=None):
         """A trigger that lets `names` loose `cross` seconds before a runner's centre is at x (the
         runner's box meets its left edge then), spanning every height the route is run or jumped at."""
         j = jumper()
@@ -1066,6 +1194,8 @@ class Kit:
                                f"is held up ({'a moving platform' if route[i].move else self.links[i - 1]})")
         low = min(p.top for p in route) - 1.0
         high = max(p.top for p in route) + HOLD_RISE + 3.0
+        if env is not None:
+            self.trigger_env[len(self.triggers)] = env
         self.triggers.append((x_t, x_t + 1.0, low, high, list(names)))
         return x_t
 
@@ -1090,8 +1220,10 @@ class Kit:
         c = self.cur
         return c.x0 + f * c.width, c.top
 
-    def spawn(self, kind, x, y, name=None, **fields):
+    def spawn(self, kind, x, y, name=None, env=None, **fields):
         name = name or f"Spawn{len(self.spawners)}_{kind}"
+        if env is not None:
+            self.env_of[name] = env
         self.spawners.append((kind, x, y, fields, name))
         return self
 
@@ -1418,10 +1550,47 @@ def water_nodes(wt, i):
     return [pool, floor]
 
 
-def bubbles():
+def liquid_nodes(wt, i):
+    """A pit whose liquid depends on the environment: one child per environment, each with its own
+    layer and trigger (only the environment's is shown), a floor under all of them."""
+    w = wt.x1 - wt.x0
+    depth = wt.top - wt.floor
+    name = f"Pool{i}"
+    cx = (wt.x0 + wt.x1) / 2
+    kids = []
+    for env in ENVS:
+        kind = wt.liquids[env]
+        liquid = LIQUIDS[kind]
+        colour = liquid["colour"] or PALETTE[env]["water"]
+        top = liquid["top"] or PALETTE[env]["waterTop"]
+        art = [shape("Liquid", "Rectangle", (w, depth), colour, order=3, grad=top),
+               shape("Surface", "RoundedRectangle", (w, 0.16), top, pos=(0, depth / 2 - 0.08), order=3, corner=0.08)]
+        if env in wt.lurkers:
+            art.append({"name": "Bubbles", "position": [r(wt.lurkers[env] - cx), r(depth / 2), 0.1],
+                        "components": [bubbles(liquid["bubble"])]})
+        if liquid["burst"]:
+            # Above the liquid too: a body falling in takes the colours before it touches.
+            lo, hi = liquid["burst"]
+            art.append({"name": "DeathColours", "position": [0, r(DEATH_ZONE_ABOVE / 2), 0], "components": [
+                {"type": "BoxCollider2D", "size": [r(w), r(depth + DEATH_ZONE_ABOVE)], "isTrigger": True},
+                {"type": "ChangeDeathPFXOnCollision", "minColor": lo, "maxColor": hi}]})
+        kids.append({"name": env, "layer": liquid["layer"], "components": [
+            {"type": "BoxCollider2D", "size": [r(w), r(depth)], "isTrigger": True}], "children": art})
+    pool = {"name": name, "position": [r(cx), r(wt.top - depth / 2), 0],
+            "components": [{"type": "PlatformSwitcher", "meshes": [f"#{name}/{env}" for env in ENVS]}],
+            "children": kids}
+    floor = {"name": f"{name}Floor", "layer": "Ground", "position": [r(cx), r(wt.floor - 2.0), 0],
+             "components": [{"type": "BoxCollider2D", "size": [r(w), 4.0], "friction": 0.0},
+                            {"type": "PlatformSwitcher", "meshes": [f"#{name}Floor/{env}" for env in ENVS]}],
+             "children": [{"name": env, "children": [shape("Bed", "Rectangle", (w, 4.0), PALETTE[env]["floor"], order=-2)]}
+                          for env in ENVS]}
+    return [pool, floor]
+
+
+def bubbles(colours=("#D8F4FF", "#FFFFFF")):
     return {"type": "ParticleSystem", "looping": True, "playOnAwake": True, "simulationSpace": "World",
             "rateOverTime": 7, "startLifetime": {"min": 0.5, "max": 0.9}, "startSpeed": {"min": 0.15, "max": 0.45},
-            "startSize": {"min": 0.1, "max": 0.22}, "startColor": {"min": "#D8F4FF", "max": "#FFFFFF"},
+            "startSize": {"min": 0.1, "max": 0.22}, "startColor": {"min": colours[0], "max": colours[1]},
             "gravityModifier": -0.02, "shapeType": "Box", "boxSize": [1.0, 0.05], "endSizeMultiplier": 1.6,
             "look": "Circle", "sortingOrder": 4, "colorOverLifetimeEnabled": True,
             "colorOverLifetime": {"alphaKeys": [{"time": 0, "alpha": 0.9}, {"time": 0.7, "alpha": 0.6},
@@ -1463,19 +1632,32 @@ def kit_json(k):
     for i, v in enumerate(k.vines):
         children.append(vine_node(v, i))
     for i, wt in enumerate(k.waters):
-        children.extend(water_nodes(wt, i))
+        children.extend(liquid_nodes(wt, i) if wt.liquids else water_nodes(wt, i))
     for name, x, y, pts, handles in k.curves:
         children.append({"name": name, "position": [r(x), r(y), 0], "components": [
             {"type": "BezierCurve", "controlPoints": [[r(a), r(b)] for a, b in pts],
              "handlerPoints": [[r(a), r(b)] for a, b in handles], "smoothness": 15}]})
+    # What belongs to one environment goes under its group, shown only there.
+    groups = {env: [] for env in ENVS}
+    group_path = lambda env: f"ByEnvironment/{env}/"
+    path_of = {name: (group_path(k.env_of[name]) if name in k.env_of else "") + name for *_, name in k.spawners}
     for kind, x, y, fields, name in k.spawners:
-        children.append(spawner_node(kind, x, y, fields, name))
+        node = spawner_node(kind, x, y, fields, name)
+        (groups[k.env_of[name]] if name in k.env_of else children).append(node)
     for i, (p0, p1, handles, count) in enumerate(k.coin_paths):
         children.append(coin_path_node(i, p0, p1, handles, count))
     for i, (x0, x1, bottom, top, names) in enumerate(k.triggers):
-        children.append({"name": f"Trigger{i}", "position": [r((x0 + x1) / 2), r((bottom + top) / 2), 0], "components": [
+        node = {"name": f"Trigger{i}", "position": [r((x0 + x1) / 2), r((bottom + top) / 2), 0], "components": [
             {"type": "BoxCollider2D", "size": [r(x1 - x0), r(top - bottom)], "isTrigger": True},
-            {"type": "ObstacleTriggerSpawner", "obstacleSpawners": [f"#{n}:ObstacleSpawner" for n in names]}]})
+            {"type": "ObstacleTriggerSpawner", "obstacleSpawners": [f"#{path_of[n]}:ObstacleSpawner" for n in names]}]}
+        (groups[k.trigger_env[i]] if i in k.trigger_env else children).append(node)
+    if any(groups.values()):
+        children.append({"name": "ByEnvironment", "components": [
+            {"type": "PlatformSwitcher", "meshes": [f"#ByEnvironment/{env}" for env in ENVS]}],
+            "children": [{"name": env, "children": groups[env]} for env in ENVS]})
+    for i, (x0, x1, bottom, top) in enumerate(k.slow_motion):
+        children.append({"name": f"SlowMotion{i}", "layer": "SlowMo", "position": [r((x0 + x1) / 2), r((bottom + top) / 2), 0],
+                         "components": [{"type": "BoxCollider2D", "size": [r(x1 - x0), r(top - bottom)], "isTrigger": True}]})
     for i, (x0, x1, bottom, top, enter, exit_) in enumerate(k.zones):
         children.append({"name": f"Hint{i}_{enter}", "position": [r((x0 + x1) / 2), r((bottom + top) / 2), 0], "components": [
             {"type": "BoxCollider2D", "size": [r(x1 - x0), r(top - bottom)], "isTrigger": True},
@@ -1491,6 +1673,15 @@ def kit_json(k):
 
 
 # ---- the kits -----------------------------------------------------------------------------------
+
+# Each environment's own hazards, in the order of ENVS (savannah, arctic, jungle): quicksand on the
+# savannah, icy water in the arctic, acid in the jungle; fire over lava where it is dry.
+SINKHOLE = {"Savannah": "Sand", "Arctic": "Water", "Jungle": "Acid"}
+FIRE_PIT = {"Savannah": "Lava", "Arctic": "Water", "Jungle": "Acid"}
+FIRE_PIT_LEAPERS = {"Savannah": "Fireball", "Arctic": "JumpingFish", "Jungle": "AcidFireball"}
+SPIDERS = {"Savannah": "Spider", "Arctic": "Spider", "Jungle": "AcidSpider"}
+DRAGONS = {"Savannah": "Dragon", "Arctic": "Dragon", "Jungle": "AcidDragon"}
+
 
 def tier0():
     """Gentle: short gaps, low steps, coins everywhere."""
@@ -1538,7 +1729,10 @@ def tier1():
     k.pool(3.5, 6, fish="JumpingFish").coins(2).pool(3.0, 6, 0.5, fish="JumpingFish").coins(2)
     ks.append(k)
     k = Kit("Kit_T1_Spider", 1, 6)
-    k.jump(2.5, 15).coins(2, 0.1, 0.3).spider(0.6).jump(3.0, 5, -0.5).pickup(0.5)
+    k.jump(2.5, 15).coins(2, 0.1, 0.3).spider(0.6, kinds=SPIDERS).jump(3.0, 5, -0.5).pickup(0.5)
+    ks.append(k)
+    k = Kit("Kit_T1_Sinkhole", 1, 6)
+    k.pit(3.0, 6, SINKHOLE).coins(2).jump(2.5, 6, 0.5).coins(2).pickup(0.6)
     ks.append(k)
     k = Kit("Kit_T1_Ledges", 1, 5)
     k.jump(3.0, 9).ledge(2.5, 4, 3.2, coins=3).jump(3.5, 5, -0.5).ledge(0.5, 3.5, 3.0, coins=2).arc(4, 2.0)
@@ -1577,6 +1771,9 @@ def tier2():
     k = Kit("Kit_T2_TwinVines", 2, 5)
     k.vine(7.0, 3).vine(7.0, 5, -0.5).coins(3)
     ks.append(k)
+    k = Kit("Kit_T2_FirePit", 2, 7)
+    k.pit(3.5, 6, FIRE_PIT, leapers=FIRE_PIT_LEAPERS).coins(2).jump(3.0, 5, -0.5).arc(5)
+    ks.append(k)
     k = Kit("Kit_T2_HangingSnake", 2, 5)
     k.jump(3.5, 10).enemy("HangingSnake", 0.5).drop(1.5, 5).croc_river(4.5, 9).scored(70)
     ks.append(k)
@@ -1608,6 +1805,9 @@ def tier3():
     ks.append(k)
     k = Kit("Kit_T3_ClimbChain", 3, 4)
     k.wall(2.2, 3).wall(2.2, 3).jump(4.5, 4, -2.5).jump(4.0, 4, -1.5).pickup(0.5)
+    ks.append(k)
+    k = Kit("Kit_T3_Dragon", 3, 5)
+    k.jump(3.0, 22).coins(3, 0.05, 0.2).dragon(0.35, DRAGONS).coins(2, 0.85, 0.95).jump(3.5, 5, -0.5)
     ks.append(k)
     k = Kit("Kit_T3_Summit", 3, 4)
     k.jump(3.5, 2, 1.5, tag="Unclimbable").jump(4.5, 2, -1.0, tag="Unclimbable").vine(7.0, 9, -0.5) \
@@ -1660,13 +1860,15 @@ def transitions():
     exit_.coins(2)
     kits = []
     k = Kit("Kit_Floes_A", 3, 5)
-    k.pool(3.0, 3, fish="JumpingFish", leap=LEAP_TIMING_HARD).mover(3.0, 3, dx=1.5, period=2.8).jump(3.0, 4).coins(2)
+    k.pool(3.0, 3, fish="JumpingFish", leap=LEAP_TIMING_HARD).mover(3.0, 4, dx=1.0, period=2.8).jump(3.0, 4).coins(2)
     kits.append(k)
     k = Kit("Kit_Floes_B", 3, 4)
-    k.mover(3.0, 3, dy=1.5, period=2.4).mover(3.0, 3, dx=1.5, period=3.0).jump(3.0, 5, -0.5).coins(3)
+    # Floes are long enough, and drift little enough, that some take-off on one meets the next
+    # wherever it has drifted to: a runner cannot wait on a floe, only choose when to leave it.
+    k.mover(3.0, 4, dy=1.0, period=2.4).mover(2.5, 4, dx=1.0, period=3.0).jump(3.0, 5, -0.5).coins(3)
     kits.append(k)
     k = Kit("Kit_Floes_C", 3, 4)
-    k.mover(3.0, 2.5, dx=1.0, period=2.0).jump(3.5, 3, 0.5).mover(3.0, 2.5, dx=-1.0, period=2.4).jump(3.0, 5).pickup(0.5)
+    k.mover(3.0, 3.5, dx=1.0, period=2.0).jump(3.0, 3, 0.5).mover(3.0, 3.5, dx=-1.0, period=2.4).jump(3.0, 5).pickup(0.5)
     kits.append(k)
     out.append((3, 35, 700.0, entry, exit_, kits))
     return out

@@ -4,12 +4,20 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "game/register.h"
 #include "platform/content/content.h"
 #include "platform/scene/layers.h"
 #include "world/course/course_fixture.h"
+#include "core/platforms/change_death_pfx_on_collision.h"
+#include "core/platforms/death_pfx_physics_override.h"
+#include "core/platforms/moving_platform_tracker.h"
+#include "core/player_object.h"
+#include "platform/render/particle_system.h"
 #include "world/obstacle_manager.h"
+#include "world/obstacle_spawner.h"
+#include "world/obstacles.h"
 
 namespace tw::test {
 namespace {
@@ -97,6 +105,62 @@ TEST_F(ShippedCourseTest, TheSpawnerTemplateFindsEveryPieceItNames) {
         }
     }
     EXPECT_GE(transitions, 2);
+}
+
+// Every hazard the obstacle spawners can place and every surface the body reacts to is met on the
+// course: some kit the spawner can draw (in a tier or a transition) places it or is made of it.
+// The death burst takes the colours of the zone it happens in and floats in water.
+TEST_F(ShippedCourseTest, EveryHazardAndSurfaceTheCodeSupportsIsOnTheCourse) {
+    GameObject* tpl = content->Template("GroundSpawner");
+    ASSERT_NE(tpl, nullptr);
+    auto* g = tpl->GetComponent<GroundSpawner>();
+    ASSERT_NE(g, nullptr);
+    std::vector<const GameObject*> drawn;
+    for (const auto& tier : g->kits) {
+        for (const auto& k : tier.junglePlatforms) drawn.push_back(k.get());
+        for (const auto& t : tier.transitions) {
+            drawn.push_back(t.toTransitionArea.get());
+            drawn.push_back(t.fromTransitionArea.get());
+            for (const auto& k : t.transitionPlatforms) drawn.push_back(k.get());
+        }
+    }
+    std::set<Obstacles> placed;
+    std::set<int> layers;
+    std::set<std::string> parts;
+    for (const GameObject* kit : drawn) {
+        ASSERT_NE(kit, nullptr);
+        std::vector<const Transform*> stack{kit->transform()};
+        while (!stack.empty()) {
+            const Transform* t = stack.back();
+            stack.pop_back();
+            const GameObject* o = t->gameObject();
+            layers.insert(o->layer());
+            o->ForEachComponent<ObstacleSpawner>([&](ObstacleSpawner* s) { placed.insert(s->obstacle); });
+            if (o->GetComponent<ChangeDeathPFXOnCollision>()) parts.insert("ChangeDeathPFXOnCollision");
+            if (o->GetComponent<MovingPlatformTracker>()) parts.insert("MovingPlatformTracker");
+            for (const Transform* c : t->children()) stack.push_back(c);
+        }
+    }
+    const std::set<Obstacles> pickups = {Obstacles::Coin, Obstacles::CoinFoodOrCageRandom, Obstacles::Cage,
+                                         Obstacles::Food, Obstacles::Campfire};
+    for (int i = 0; i < kObstacleKinds; ++i) {
+        const auto kind = static_cast<Obstacles>(i);
+        if (!pickups.count(kind)) EXPECT_TRUE(placed.count(kind)) << ObstacleName(kind) << " is in no kit the course draws";
+    }
+    for (const char* layer : {PlayerObject::WaterCollisionLayer, PlayerObject::VineCollisionLayer,
+                              PlayerObject::QuickSandCollisionLayer, PlayerObject::NoJumpCollisionLayer, "SlowMo", "Death"})
+        EXPECT_TRUE(layers.count(Layers::NameToLayer(layer))) << "no kit the course draws has a \"" << layer << "\" surface";
+    EXPECT_TRUE(parts.count("ChangeDeathPFXOnCollision")) << "no zone recolours the death burst";
+    EXPECT_TRUE(parts.count("MovingPlatformTracker")) << "no moving platform";
+
+    GameObject* body = content->Template("PlayerBody");
+    ASSERT_NE(body, nullptr);
+    ASSERT_NE(body->GetComponent<PlayerObject>(), nullptr);
+    const GameObject* burst = body->GetComponent<PlayerObject>()->deathPFX ? body->GetComponent<PlayerObject>()->deathPFX->gameObject() : nullptr;
+    ASSERT_NE(burst, nullptr);
+    int floating = 0;
+    burst->ForEachComponentInChildren<DeathPFXPhysicsOverride>(true, [&](DeathPFXPhysicsOverride*) { ++floating; });
+    EXPECT_GE(floating, 1) << "the death burst does not float in water";
 }
 
 TEST_F(ShippedCourseTest, ALongRunOverTheShippedKitsStaysSound) {
