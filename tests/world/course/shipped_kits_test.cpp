@@ -14,6 +14,7 @@
 #include "core/platforms/death_pfx_physics_override.h"
 #include "core/platforms/moving_platform_tracker.h"
 #include "core/player_object.h"
+#include "core/show_warning.h"
 #include "platform/render/particle_system.h"
 #include "world/obstacle_manager.h"
 #include "world/obstacle_spawner.h"
@@ -161,6 +162,36 @@ TEST_F(ShippedCourseTest, EveryHazardAndSurfaceTheCodeSupportsIsOnTheCourse) {
     int floating = 0;
     burst->ForEachComponentInChildren<DeathPFXPhysicsOverride>(true, [&](DeathPFXPhysicsOverride*) { ++floating; });
     EXPECT_GE(floating, 1) << "the death burst does not float in water";
+}
+
+// The hazards that come in from off screen (the eagle, the boulder, the dragons) carry the HUD's
+// warning, and the course's spawners switch it on when they place them.
+TEST_F(ShippedCourseTest, HazardsFromOffScreenAreWarnedOfWhenTheCoursePlacesThem) {
+    GameObject* obstacles = content->Template("ObstacleManager");
+    ASSERT_NE(obstacles, nullptr);
+    Build([](GroundSpawner&) {});
+    scene->Instantiate(obstacles);
+    std::set<ShowWarning::EnemyType> warned;
+    int placed = 0;
+    for (const char* name : {"Kit_T3_Dragon", "Kit_T2_Eagle", "Kit_T3_Boulder"}) {
+        GameObject* tpl = content->Template(name);
+        ASSERT_NE(tpl, nullptr) << name;
+        GameObject* kit = scene->Instantiate(tpl);
+        kit->ForEachComponentInChildren<ObstacleSpawner>(true, [&](ObstacleSpawner* s) {
+            s->SpawnObject();  // as its trigger does
+            GameObject* copy = s->currentObstacle.get();
+            if (!copy) return;
+            ++placed;
+            if (auto* w = copy->GetComponent<ShowWarning>()) {
+                EXPECT_TRUE(w->enabled()) << name << ": " << copy->name();
+                EXPECT_TRUE(w->m_collider) << copy->name();
+                warned.insert(w->enemyType);
+            }
+        });
+    }
+    EXPECT_GT(placed, 0);
+    EXPECT_EQ(warned, (std::set<ShowWarning::EnemyType>{ShowWarning::EnemyType::EAGLE, ShowWarning::EnemyType::BOULDER,
+                                                        ShowWarning::EnemyType::DRAGON}));
 }
 
 TEST_F(ShippedCourseTest, ALongRunOverTheShippedKitsStaysSound) {
