@@ -23,6 +23,8 @@ namespace {
 constexpr float kMarginCap = 1.0f;
 // A jump scoring this much is worth taking.
 constexpr float kGood = 0.35f;
+// How far the body's box may hang out over an edge at its take-off.
+constexpr float kEdgeOverhang = 0.12f;
 constexpr float kEps = 0.02f;
 // A frame's wait that loses this much is a loss.
 constexpr float kWorse = 0.004f;
@@ -346,7 +348,14 @@ void AutoPlayer::PlanFromGround(PlayerObject& body, bool running) {
     const bool takesHold =
         now.forecast.outcome == Forecast::Outcome::Land || now.forecast.outcome == Forecast::Outcome::Vine;
     if (takesHold) peak_ = std::max(peak_, now.score);
-    const Choice next = BestJump(tuning, course, start, NextChance(), limit.x);
+    Choice next = BestJump(tuning, course, start, NextChance(), limit.x);
+    // A take-off with the box hanging out over the edge may catch the edge's corner, which ends
+    // the jump where it began: a press that late counts as none, so the last good one is earlier.
+    const float overhangFrom = limit.x - tuning.bodySize.x + kEdgeOverhang;
+    if (limit.kind == RunLimit::Kind::Gap && next.forecast.jumped && next.forecast.takeoffX > overhangFrom) {
+        next.forecast.jumped = false;
+        next.score = -2.0f;
+    }
     const float runOn = Score(tuning, course, ForecastJump(tuning, course, start, JumpPress::None()));
     // A press one step later would find the body gone from the ground (or at the wall).
     const bool lastChance = !next.forecast.jumped;

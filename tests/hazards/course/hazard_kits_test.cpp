@@ -24,8 +24,19 @@ namespace fs = std::filesystem;
 const fs::path kData = TW_TEST_DATA_DIR;
 
 // The kinds the kit generator checks a press window for.
-const std::set<std::string> kHazards = {"Snake",   "SnappingCroc", "JumpingFish", "JumpingCroc",  "Spider",
-                                        "Eagle",   "Porcupine",    "FallingRock", "FallingCrystal"};
+const std::set<std::string> kHazards = {"Snake",       "SnappingCroc", "JumpingFish",  "JumpingCroc", "Spider",
+                                        "Eagle",       "Porcupine",    "FallingRock",  "FallingCrystal",
+                                        "Fireball",    "AcidFireball", "AcidSpider",   "Dragon",      "AcidDragon"};
+
+// Whether an object or anything under it (a kit keeps each environment's own hazards in a group)
+// has a spawner of one of the kinds.
+bool PlacesHazard(const nlohmann::json& node) {
+    for (const auto& c : node.value("components", nlohmann::json::array()))
+        if (c.value("type", "") == "ObstacleSpawner" && kHazards.count(c.value("obstacle", ""))) return true;
+    for (const auto& child : node.value("children", nlohmann::json::array()))
+        if (PlacesHazard(child)) return true;
+    return false;
+}
 
 nlohmann::json Kit(const std::string& name) {
     std::ifstream in(kData / "content" / "templates" / "kits" / (name + ".json"));
@@ -36,10 +47,7 @@ std::vector<std::string> HazardKits() {
     std::vector<std::string> out;
     for (const auto& e : fs::directory_iterator(kData / "content" / "templates" / "kits")) {
         const nlohmann::json kit = nlohmann::json::parse(std::ifstream(e.path()));
-        for (const auto& child : kit["children"])
-            for (const auto& c : child.value("components", nlohmann::json::array()))
-                if (c.value("type", "") == "ObstacleSpawner" && kHazards.count(c.value("obstacle", "")))
-                    out.push_back(kit["name"]);
+        if (PlacesHazard(kit)) out.push_back(kit["name"]);
     }
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
@@ -73,7 +81,8 @@ class HazardKitTest : public ::testing::TestWithParam<std::string> {};
 TEST(HazardKitsTest, TheCourseHasKitsWithHazards) {
     const auto kits = HazardKits();
     EXPECT_GE(kits.size(), 10u) << "the kits are read from the shipped content";
-    for (const char* expected : {"Kit_T1_Spider", "Kit_T1_FishPond", "Kit_T2_Eagle", "Kit_T1_Climb"})
+    for (const char* expected : {"Kit_T1_Spider", "Kit_T1_FishPond", "Kit_T2_Eagle", "Kit_T1_Climb", "Kit_T2_FirePit",
+                                 "Kit_T3_Dragon"})
         EXPECT_TRUE(std::count(kits.begin(), kits.end(), expected)) << expected;
 }
 
