@@ -30,6 +30,7 @@ namespace tw::test {
 
 struct Piece {
     float left, right, top;
+    bool unclimbable = false;  // its face cannot be clung to
 };
 
 class AutoplayWorld : public ::testing::Test {
@@ -81,11 +82,13 @@ protected:
         nlohmann::json course = {{"name", "Course"}, {"children", nlohmann::json::array()}};
         for (size_t i = 0; i < pieces.size(); ++i) {
             const Piece& p = pieces[i];
-            course["children"].push_back(
-                {{"name", "P" + std::to_string(i)},
-                 {"layer", "Ground"},
-                 {"position", {(p.left + p.right) / 2, p.top - 3.0f, 0}},
-                 {"components", {{{"type", "BoxCollider2D"}, {"size", {p.right - p.left, 6.0f}}, {"friction", 0.0}}}}});
+            nlohmann::json piece = {
+                {"name", "P" + std::to_string(i)},
+                {"layer", "Ground"},
+                {"position", {(p.left + p.right) / 2, p.top - 3.0f, 0}},
+                {"components", {{{"type", "BoxCollider2D"}, {"size", {p.right - p.left, 6.0f}}, {"friction", 0.0}}}}};
+            if (p.unclimbable) piece["tag"] = "Unclimbable";
+            course["children"].push_back(piece);
         }
         course["children"].push_back(
             {{"name", "KillFloor"},

@@ -95,7 +95,8 @@ class AutoplayGapTest : public AutoplayWorld, public ::testing::WithParamInterfa
 TEST_P(AutoplayGapTest, TheBotClearsTheGapsItsEstimateSaysAHeldJumpCan) {
     const float width = GetParam();
     constexpr float edge = 20.0f;
-    Course({{-8.0f, edge, 0.0f}, {edge + width, 120.0f, 0.0f}});
+    // The far side's face is unclimbable: only a landing gets the body across, not a climb.
+    Course({{-8.0f, edge, 0.0f}, {edge + width, 120.0f, 0.0f, true}});
     Round();
     AutoPlayer::SwitchOn(*scene);
     Frames(2);
