@@ -5,6 +5,7 @@
 #include "core/game_controller.h"
 #include "core/player_controller.h"
 #include "core/rescue_bar.h"
+#include "localisation/ui_loc_text_label.h"
 #include "platform/audio/audio.h"
 #include "platform/base/log.h"
 #include "platform/scene/game_object.h"
@@ -62,6 +63,12 @@ void GameUIController::Awake() {
     Inst = this;
     HudHook::instance = this;
     FtueHudHook::instance = this;
+}
+
+void GameUIController::Start() {
+    // The hints, the flag's caption and the rescue caption show first in the middle of a run:
+    // their texts are made ready now, while the display is still hidden.
+    for (UILocTextLabel* label : gameObject()->GetComponentsInChildren<UILocTextLabel>(true)) label->RefreshText();
 }
 
 void GameUIController::OnDestroy() {

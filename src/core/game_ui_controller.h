@@ -62,6 +62,7 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    void Start() override;
     void Update() override;
     void OnDestroy() override;
     void OnApplicationFocus(bool focused) override;

@@ -40,6 +40,15 @@ void UILocTextLabel::RefreshText() {
         }
     }
     label->text = std::move(text);
+    refreshedLine_ = csvLineNo;
+    refreshedLanguage_ = static_cast<int>(manager->currentLanguage);
+}
+
+void UILocTextLabel::Start() {
+    const LocManager* manager = LocManager::instance;
+    if (manager && refreshedLine_ == csvLineNo && refreshedLanguage_ == static_cast<int>(manager->currentLanguage))
+        return;
+    RefreshText();
 }
 
 void UILocTextLabel::SetCSVLineNo(int line) {

@@ -20,9 +20,15 @@ public:
     void SetCSVLineNo(int csvLineNo);
     void SetSubstituteStrings(std::vector<std::string> substituteStrings, bool refreshText);
 
-    void Start() override { RefreshText(); }
+    // A label already filled for its line in the current language (made ready while hidden)
+    // is left as it is: its first show builds nothing.
+    void Start() override;
     void Fields(FieldVisitor& v) override;
     static void Methods(MethodTable& m);
+
+private:
+    int refreshedLine_ = -1;      // the line and language the label was last filled with
+    int refreshedLanguage_ = -1;
 };
 
 }  // namespace tw

@@ -9,6 +9,8 @@
 #include "core/game_ui_controller.h"
 #include "core/rescue_bar.h"
 #include "core/show_warning.h"
+#include "localisation/loc_manager.h"
+#include "localisation/ui_loc_text_label.h"
 #include "platform/gui/canvas.h"
 #include "platform/gui/ui_image.h"
 #include "platform/physics/box_collider2d.h"
@@ -309,6 +311,31 @@ TEST_F(HudTest, AFullRescueBarWinsTheCharacterAndHandsTheRunBack) {
     EXPECT_NEAR(runner->transform()->position().x, 6.0f, 1e-4f);
     EXPECT_NEAR(RescueBar::vel.x, 4.0f, 1e-3f);
     EXPECT_NEAR(runner->Body()->velocity().x, 4.0f, 1e-3f) << "the runner moves on as the rescued animal moved";
+}
+
+TEST_F(HudTest, HintTextsAreReadyBeforeTheirFirstShow) {
+    GameObject* locObject = scene->CreateSuspended("Loc");
+    auto* loc = locObject->AddComponent<LocManager>();
+    scene->FinishConstruction(locObject);
+    std::string table = "Key";
+    for (int i = 0; i < LocManager::NumLanguages; ++i) table += "\tL" + std::to_string(i);
+    table += "\nHint";
+    for (int i = 0; i < LocManager::NumLanguages; ++i) table += "\tTap-" + std::to_string(i);
+    ASSERT_TRUE(loc->LoadTable(table + "\n"));
+    MakeHud();
+    GameObject* hint = hud->FTUESingleTap.get();
+    GameObject* textObject = scene->CreateSuspended("Text");
+    textObject->transform()->SetParent(hint->transform(), false);
+    textObject->AddComponent<Text>()->text = "placeholder";
+    textObject->AddComponent<UILocTextLabel>()->csvLineNo = 2;
+    scene->FinishConstruction(textObject);
+    hud->HideFTUE();
+    Frames(1);
+    EXPECT_FALSE(textObject->activeInHierarchy());
+    EXPECT_EQ(textObject->GetComponent<Text>()->text, "Tap-0") << "filled while hidden";
+    hud->ShowFTUE(FTUECommands::ShowSingleTap);
+    Frames(1);
+    EXPECT_EQ(textObject->GetComponent<Text>()->text, "Tap-0");
 }
 
 }  // namespace
