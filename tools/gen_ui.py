@@ -131,7 +131,7 @@ def round_button(name, glyph, pos, color=PINK, calls=None, anchor=(0.5, 0.5), ba
               "onClick": calls or []}]
     if back:
         comps.append({"type": "AndroidBack", "bypassPopup": True})
-    return obj(name, comps, [obj("Glyph", [stretch(0)] + text_components(int(size * 0.55), "#FFFFFF", "MiddleCenter",
+    return obj(name, comps, [obj("Glyph", [stretch(0)] + text_components(int(size * 0.7), "#FFFFFF", "MiddleCenter",
                                                                          INK, False, None, glyph))])
 
 
@@ -187,12 +187,13 @@ def coming_soon(y=-40):
 
 
 def back_button(target_calls, on_key=True):
-    return round_button("Back", "‹", (110, -110), PINK, target_calls, anchor=(0, 1), back=on_key)
+    return round_button("Back", "‹", (110, -280), PINK, target_calls, anchor=(0, 1), back=on_key)
 
 
 def screen_panel(pid, title_string, extra_children=None, color=CREAM, back=True, back_on_key=True):
     kids = [obj("Sky", [stretch(0), image(color, "Rectangle", 0, raycast=True)]),
-            obj("Header", [rect((0.5, 1), None, (0, -130), (1000, 200)), image(VIOLET, "Capsule", outline=8)],
+            # Below the coin bar, which the sanctuary screens keep at the top.
+            obj("Header", [rect((0.5, 1), None, (0, -280), (920, 180)), image(VIOLET, "Capsule", outline=8)],
                 [obj("Title", [stretch(24)] + text_components(72, "#FFFFFF", "MiddleCenter", INK, True,
                                                                title_string))])]
     if back:
@@ -263,8 +264,14 @@ def settings():
                      [call(content_path("Settings", "LanguagePage"), "SetActive", [False])])], (820, 700))],
                         active=False)
     kids = screen_panel("Settings", "SETTINGS", [
-        button("LanguageButton", "LANGUAGE", (0, 160), (640, 150), BLUE, [call(content_path("Settings", "LanguagePage"), "SetActive", [True])], 52),
-        button("CreditsButton", "CREDITS", (0, -40), (640, 150), VIOLET, [call(content_path("Settings", "Credits"), "SetActive", [True])], 52),
+        obj("Board", [rect((0.5, 0.5), None, (0, 0), (820, 620)), image(CARD, radius=64, outline=8)],
+            [obj("Badge", [rect((0.5, 1), None, (0, 0), (170, 170)), image(YELLOW, "Circle", outline=8)],
+                 [obj("Glyph", [stretch(20)] + text_components(96, "#FFFFFF", "MiddleCenter", ORANGE, False, None,
+                                                               "★"))])]),
+        button("LanguageButton", "LANGUAGE", (0, 60), (640, 150), BLUE,
+               [call(content_path("Settings", "LanguagePage"), "SetActive", [True])], 56),
+        button("CreditsButton", "CREDITS", (0, -140), (640, 150), VIOLET,
+               [call(content_path("Settings", "Credits"), "SetActive", [True])], 56),
         credits_page, language_page], back_on_key=False)
     return panel("Settings", kids,
                  extra=[{"type": "SettingsBackButtonController", "credits": content_path("Settings", "Credits"),
