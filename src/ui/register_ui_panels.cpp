@@ -9,6 +9,7 @@
 #include "ui/panel_manager.h"
 #include "ui/panel_notifier.h"
 #include "ui/panel_switch_notifier.h"
+#include "ui/popup_fade_out.h"
 #include "ui/popup_window_container.h"
 #include "ui/popup_window_notifier.h"
 #include "ui/popup_window_ui.h"
@@ -75,6 +76,7 @@ void RegisterUiPanelsComponents() {
     registry.Register<PopupWindowNotifier>("PopupWindowNotifier");
     registry.Register<PopupWindowNotifierWithPopulate>("PopupWindowNotifierWithPopulate");
     registry.Register<UIPopup>("UIPopup");
+    registry.Register<PopupFadeOut>("PopupFadeOut");
 
     Harness::AddStateProvider("panels", PanelsState);
     Harness::AddStateProvider("popup", PopupState);
