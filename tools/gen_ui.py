@@ -246,7 +246,7 @@ def pause():
                          54, back=True),
                   button("Restart", "RESTART", (0, -200), (660, 140), ORANGE, restart, 50),
                   button("Sanctuary", "SANCTUARY", (0, -370), (660, 140), BLUE,
-                         [call("#Pause", "Quit", [], "UIPause"), call("#", "GoToSanctuary", [], "UIManager")], 50)],
+                         [call("#Pause", "Quit", [], "UIPause")], 50)],
                  (900, 1040), (0, 0))]
     return panel("Pause", kids, history=False, dim=DIM, controller="panel_pop", extra=[{"type": "UIPause"}])
 

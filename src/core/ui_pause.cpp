@@ -1,6 +1,7 @@
 #include "core/ui_pause.h"
 
 #include "core/game_controller.h"
+#include "core/game_ui_controller.h"
 #include "core/round_hooks.h"
 #include "platform/audio/audio.h"
 #include "platform/scene/time.h"
@@ -21,8 +22,11 @@ void UIPause::Continue() {
 }
 
 void UIPause::Quit() {
-    // The HUD's way back ends the round first; without a HUD the controller does the same.
-    if (auto* menu = MenuHook::instance) {
+    // The HUD's way back ends the round first and ends in the sanctuary; without a HUD the
+    // controller does the first part.
+    if (GameUIController* hud = GameUIController::Inst) {
+        hud->BackToSanctuary();
+    } else if (auto* menu = MenuHook::instance) {
         menu->BackToSanctuary();
     } else if (auto* game = GameController::instance) {
         game->Die();
