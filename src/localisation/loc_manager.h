@@ -89,7 +89,12 @@ public:
     static void Methods(MethodTable& m);
 
 private:
-    void SetLanguageByIndex(int language) { SetLanguage(static_cast<Languages>(language)); }
+    MethodStatus SetLanguageByIndex(int language) {
+        if (language < 0 || language >= NumLanguages)
+            return MethodStatus::Failed("the language is a number from 0 to " + std::to_string(NumLanguages - 1));
+        SetLanguage(static_cast<Languages>(language));
+        return {};
+    }
     bool owner_ = false;  // this object is the published instance
 };
 

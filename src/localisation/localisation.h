@@ -135,7 +135,11 @@ private:
     static void ApplyLanguage(Language language);  // fonts, direction, names, subscribers
     void ApplyLanguageTexts();
     void CycleLanguageNow() { CycleLanguage(); }
-    void SetLanguageByName(std::string name) { SetLanguage(std::string_view(name)); }
+    MethodStatus SetLanguageByName(std::string name) {
+        if (!ParseLanguage(name)) return MethodStatus::Failed("unknown language \"" + name + "\"");
+        SetLanguage(std::string_view(name));
+        return {};
+    }
 };
 
 }  // namespace tw

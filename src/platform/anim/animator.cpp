@@ -202,7 +202,48 @@ bool Animator::HasParameter(std::string_view name) {
     return EnsureController() && ctrl_->FindParameter(name) >= 0;
 }
 
+MethodStatus Animator::MissingParameter(std::string_view n) {
+    if (!EnsureController()) return MethodStatus::Failed("'" + name() + "' has no animator controller");
+    if (ctrl_->FindParameter(n) >= 0) return {};
+    return MethodStatus::Failed("the controller '" + ctrl_->name + "' has no parameter '" + std::string(n) + "'");
+}
+MethodStatus Animator::SetTriggerName(std::string n) {
+    MethodStatus s = MissingParameter(n);
+    if (s.ok()) SetTrigger(n);
+    return s;
+}
+MethodStatus Animator::ResetTriggerName(std::string n) {
+    MethodStatus s = MissingParameter(n);
+    if (s.ok()) ResetTrigger(n);
+    return s;
+}
+MethodStatus Animator::SetBoolName(std::string n, bool v) {
+    MethodStatus s = MissingParameter(n);
+    if (s.ok()) SetBool(n, v);
+    return s;
+}
+MethodStatus Animator::SetFloatName(std::string n, float v) {
+    MethodStatus s = MissingParameter(n);
+    if (s.ok()) SetFloat(n, v);
+    return s;
+}
+MethodStatus Animator::SetIntegerName(std::string n, int v) {
+    MethodStatus s = MissingParameter(n);
+    if (s.ok()) SetInteger(n, v);
+    return s;
+}
+
 // ---- states ---------------------------------------------------------------------------------
+
+MethodStatus Animator::PlayFromContent(std::string_view state, float normalizedTime) {
+    if (!EnsureController()) return MethodStatus::Failed("'" + name() + "' has no animator controller");
+    for (const auto& layer : ctrl_->layers)
+        if (layer.FindState(state) >= 0) {
+            Play(state, -1, normalizedTime);
+            return {};
+        }
+    return MethodStatus::Failed("the controller '" + ctrl_->name + "' has no state '" + std::string(state) + "'");
+}
 
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) {
     AnimatorStateInfo info;

@@ -94,14 +94,17 @@ private:
         bool reported = false;
     };
 
-    // Content-facing forms of the operations (texts by value).
-    void PlayName(std::string state) { Play(state, -1, 0.0f); }
-    void PlayNameAt(std::string state, float normalizedTime) { Play(state, -1, normalizedTime); }
-    void SetTriggerName(std::string n) { SetTrigger(n); }
-    void ResetTriggerName(std::string n) { ResetTrigger(n); }
-    void SetBoolName(std::string n, bool v) { SetBool(n, v); }
-    void SetFloatName(std::string n, float v) { SetFloat(n, v); }
-    void SetIntegerName(std::string n, int v) { SetInteger(n, v); }
+    // Content-facing forms of the operations (texts by value); a name the controller lacks is
+    // the caller's failure.
+    MethodStatus PlayName(std::string state) { return PlayFromContent(state, 0.0f); }
+    MethodStatus PlayNameAt(std::string state, float normalizedTime) { return PlayFromContent(state, normalizedTime); }
+    MethodStatus SetTriggerName(std::string n);
+    MethodStatus ResetTriggerName(std::string n);
+    MethodStatus SetBoolName(std::string n, bool v);
+    MethodStatus SetFloatName(std::string n, float v);
+    MethodStatus SetIntegerName(std::string n, int v);
+    MethodStatus PlayFromContent(std::string_view state, float normalizedTime);
+    MethodStatus MissingParameter(std::string_view name);
 
     bool EnsureController();
     void Enter(int layer, int state, float time);

@@ -23,8 +23,11 @@ bool InvokeMethod(GameObject* target, std::string_view component, std::string_vi
             nlohmann::json r = entry->call(*c, args);
             if (result) *result = std::move(r);
             return true;
-        } catch (const MethodArgError& e) {
+        } catch (const MethodError& e) {
             return fail(e.what());
+        } catch (const std::exception& e) {
+            // An operation's own fault is its caller's error, not the end of the game.
+            return fail(std::string(method) + " failed: " + e.what());
         }
     }
     // Content switches objects on and off directly, as a click list entry on the object itself.

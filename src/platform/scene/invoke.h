@@ -14,8 +14,8 @@ namespace tw {
 class GameObject;
 
 // Calls `method` on the first component of `target` that registers it (of type `component`
-// when that is not empty). Returns false with a message when there is no such operation or
-// the arguments do not fit; `result` gets the operation's return value (null for none).
+// when that is not empty). Returns false with a message when there is no such operation, the
+// arguments do not fit, or the operation reports that it could not do it; `result` gets the operation's return value (null for none).
 bool InvokeMethod(GameObject* target, std::string_view component, std::string_view method,
                   const nlohmann::json& args, std::string* error = nullptr, nlohmann::json* result = nullptr);
 

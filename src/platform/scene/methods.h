@@ -2,7 +2,9 @@
 // Operations that content (click lists, animation events) and the harness may call on a
 // component, by the game's names. A class lists them once:
 //   static void Methods(MethodTable& m) { Base::Methods(m); m.Add("Play", &Coin::Play); }
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -17,12 +19,45 @@ namespace tw {
 
 class Component;
 
-// Thrown when a call's arguments do not fit the operation.
-struct MethodArgError : std::runtime_error {
+// Thrown when a call cannot be made or did not do what was asked.
+struct MethodError : std::runtime_error {
     using std::runtime_error::runtime_error;
+};
+// Thrown when a call's arguments do not fit the operation.
+struct MethodArgError : MethodError {
+    using MethodError::MethodError;
+};
+
+// What an operation returns when it can fail: nothing to say, or why it did nothing. The
+// caller (a click list, an animation event, the harness) reports the reason.
+class MethodStatus {
+public:
+    MethodStatus() = default;
+    static MethodStatus Failed(std::string reason) {
+        MethodStatus s;
+        s.reason_ = reason.empty() ? "failed" : std::move(reason);
+        return s;
+    }
+    bool ok() const { return reason_.empty(); }
+    const std::string& reason() const { return reason_; }
+
+private:
+    std::string reason_;
 };
 
 namespace detail {
+// Compared before any cast, so 2^64-1 is not taken for -1.
+template <class D>
+bool FitsInteger(const nlohmann::json& v) {
+    constexpr auto kMax = static_cast<unsigned long long>(std::numeric_limits<D>::max());
+    if (v.is_number_unsigned()) return v.get<unsigned long long>() <= kMax;
+    const long long x = v.get<long long>();
+    if constexpr (std::is_unsigned_v<D>)
+        return x >= 0 && static_cast<unsigned long long>(x) <= kMax;
+    else
+        return x >= static_cast<long long>(std::numeric_limits<D>::min()) && x <= static_cast<long long>(kMax);
+}
+
 template <class A>
 std::decay_t<A> ArgFromJson(const nlohmann::json& args, size_t i, std::string_view method) {
     using D = std::decay_t<A>;
@@ -36,12 +71,21 @@ std::decay_t<A> ArgFromJson(const nlohmann::json& args, size_t i, std::string_vi
     if constexpr (std::is_same_v<D, bool>) {
         if (!v.is_boolean()) throw fail("true or false");
         return v.get<bool>();
-    } else if constexpr (std::is_integral_v<D> || std::is_enum_v<D>) {
+    } else if constexpr (std::is_integral_v<D>) {
+        if (!v.is_number_integer()) throw fail("an integer");
+        if (!FitsInteger<D>(v))
+            throw fail(("an integer from " + std::to_string(std::numeric_limits<D>::min()) + " to " +
+                        std::to_string(std::numeric_limits<D>::max())).c_str());
+        return v.is_number_unsigned() ? static_cast<D>(v.get<unsigned long long>()) : static_cast<D>(v.get<long long>());
+    } else if constexpr (std::is_enum_v<D>) {
         if (!v.is_number_integer()) throw fail("an integer");
         return static_cast<D>(v.get<long long>());
     } else if constexpr (std::is_floating_point_v<D>) {
         if (!v.is_number()) throw fail("a number");
-        return v.get<D>();
+        const double d = v.get<double>();
+        if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<D>::max())))
+            throw fail(std::is_same_v<D, float> ? "a number within the range of a float" : "a finite number");
+        return static_cast<D>(d);
     } else if constexpr (std::is_same_v<D, std::string>) {
         if (!v.is_string()) throw fail("a text");
         return v.get<std::string>();
@@ -111,6 +155,10 @@ private:
                                  std::to_string(list.size()));
         if constexpr (std::is_void_v<R>) {
             (obj.*fn)(detail::ArgFromJson<A>(list, I, name)...);
+            return nullptr;
+        } else if constexpr (std::is_same_v<std::decay_t<R>, MethodStatus>) {
+            MethodStatus status = (obj.*fn)(detail::ArgFromJson<A>(list, I, name)...);
+            if (!status.ok()) throw MethodError(name + ": " + status.reason());
             return nullptr;
         } else {
             return detail::ResultToJson((obj.*fn)(detail::ArgFromJson<A>(list, I, name)...));
