@@ -204,8 +204,22 @@ void PlayerObject::SampleInput() {
     if (inputUp) releaseSeen_ = true;
 }
 
+void PlayerObject::MeasureMovement() {
+    const Vector2 p = XY(transform()->position());
+    if (measuredTime_ >= 0.0 && Time::fixedTime <= measuredTime_) return;  // no step since
+    movedVelocity_ = measuredTime_ < 0.0 ? Vector2{} : (p - measuredAt_) / static_cast<float>(Time::fixedTime - measuredTime_);
+    measuredAt_ = p;
+    measuredTime_ = Time::fixedTime;
+}
+
 void PlayerObject::Update() {
-    if (!Live() || GameController::PAUSE) return;
+    if (!Live()) {
+        measuredTime_ = -1.0;
+        movedVelocity_ = {};
+        return;
+    }
+    MeasureMovement();
+    if (GameController::PAUSE) return;
     const bool playing = GameController::currentState == GameStates::PLAYING;
     if (playing && PlayerController::instance) PlayerController::instance->UpdateScore();
     Animator* anim = Anim();
@@ -730,6 +744,8 @@ void PlayerObject::Reset() {
     currentState = PlayerStates::Grounded;
     lastState = PlayerStates::Grounded;
     transform()->SetPosition(startPos);
+    measuredTime_ = -1.0;  // a jump back to the start is no movement
+    movedVelocity_ = {};
     reloadDelay = 2.5f;
     if (PlayerController::instance) PlayerController::instance->SetEnabled(true);
     if (Rigidbody2D* rb = Body()) {

@@ -120,6 +120,9 @@ public:
 
     // Whether this body's per-frame and per-step work runs now (the rescue flag picks the body).
     bool Live() const;
+    // How fast the body really moved over its last fixed steps: the run moves it by position, so
+    // its rigidbody's own velocity stays at rest on the ground.
+    Vector2 movedVelocity() const { return movedVelocity_; }
     static const char* StateName(PlayerStates state);
     // The sting a death plays in an environment.
     static const char* DeathSound(Environments environment);
@@ -154,6 +157,7 @@ private:
     void ClimbStep(float dt);
     void UprightStep(float dt);
     Animator* Anim() const;
+    void MeasureMovement();
 
     Ref<Rigidbody2D> body_;
     Ref<BoxCollider2D> collider_;
@@ -178,6 +182,8 @@ private:
     // water starts no other (the first timer decides, later ones would find the body dead).
     SequenceHandle drowningTimer_;
     int drowningTimerGeneration_ = -1;
+    Vector2 movedVelocity_, measuredAt_;
+    double measuredTime_ = -1.0;  // below 0: nothing measured since the last reset
 };
 
 }  // namespace tw

@@ -50,8 +50,8 @@ void RegisterCoreComponents() {
         if (body && !body->Live() && body->otherPlayerObject) body = body->otherPlayerObject.get();
         if (!body) return;
         const Vector3 p = body->transform()->position();
-        Vector2 v;
-        if (Rigidbody2D* rb = body->Body()) v = rb->isKinematic() ? Vector2{body->currentVelocity.x, body->currentVelocity.y} : rb->velocity();
+        // What the body did over its last steps, whether physics, a jump curve or the run moved it.
+        const Vector2 v = body->movedVelocity();
         nlohmann::ordered_json player;
         player["state"] = PlayerObject::StateName(body->currentState);
         player["x"] = p.x;
