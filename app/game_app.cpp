@@ -99,6 +99,10 @@ int GameApp::StartUp() {
                 return false;
             }
             path = p->get<std::string>();
+            if (std::string problem = ScreenshotPathProblem(path); !problem.empty()) {
+                err = "screenshot: " + problem;
+                return false;
+            }
         }
         std::string written;
         if (!WriteScreenshot(path, &written)) {
@@ -145,6 +149,7 @@ std::string GameApp::DefaultScreenshotPath() const {
 bool GameApp::WriteScreenshot(const std::string& path, std::string* written) {
     std::string error;
     std::filesystem::path p = std::filesystem::absolute(path);
+
     if (!renderer_->Screenshot(p.string(), &error)) {
         if (written) *written = "screenshot failed: " + error;
         Debug::LogError("screenshot " + p.string() + " failed: " + error);
@@ -188,14 +193,8 @@ void GameApp::PumpWindow() {
             case WindowEvent::Kind::Quit: quitRequested_ = true; break;
             case WindowEvent::Kind::FocusLost: AppEvent("focus_lost"); break;
             case WindowEvent::Kind::FocusGained: AppEvent("focus_gained"); break;
-            case WindowEvent::Kind::Minimized:
-                paused_ = true;
-                AppEvent("pause");
-                break;
-            case WindowEvent::Kind::Restored:
-                paused_ = false;
-                AppEvent("resume");
-                break;
+            case WindowEvent::Kind::Minimized: AppEvent("pause"); break;
+            case WindowEvent::Kind::Restored: AppEvent("resume"); break;
             case WindowEvent::Kind::Resized:
                 if (e.width > 0 && e.height > 0) {
                     Screen::width = e.width;
@@ -268,11 +267,16 @@ void GameApp::AdvanceFrame() {
 }
 
 void GameApp::AppEvent(std::string_view event) {
+    // A second pause (or a resume while running) changes nothing, as on a phone.
     if (event == "pause") {
+        if (paused_) return;
+        paused_ = true;
         scene_->SendApplicationPause(true);
         Audio::SetApplicationPaused(true);
         Prefs::Save();
     } else if (event == "resume") {
+        if (!paused_) return;
+        paused_ = false;
         Audio::SetApplicationPaused(false);
         scene_->SendApplicationPause(false);
     } else if (event == "focus_lost") {

@@ -27,6 +27,7 @@ public:
     Scene& scene() override { return *scene_; }
     void AppEvent(std::string_view event) override;
     bool Quit() override;
+    bool Paused() const override { return paused_; }
 
 private:
     int StartUp();

@@ -1,12 +1,16 @@
 #include "options.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
+
+#include "platform/render/text/text_languages.h"
 
 namespace tw {
 
@@ -36,7 +40,28 @@ void AddFrameTimingOptions(CLI::App& cli, Options& o) {
         ->check(Between(0.0, 0.9, "--frame-jitter"));
 }
 
+std::string KnownLanguages() {
+    std::string list;
+    for (const auto& l : text::AllLanguages())
+        list += (list.empty() ? "" : ", ") + std::string(l.code == "pt" ? "pt-BR" : l.code);
+    return list;
+}
+
 }  // namespace
+
+std::string ScreenshotPathProblem(const std::string& path) {
+    namespace fs = std::filesystem;
+    if (path.empty()) return "a screenshot needs a file name like shot.png";
+    if (path.find('\0') != std::string::npos) return "a file name has no NUL characters";
+    const fs::path p(path);
+    std::string ext = p.extension().string();
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ext != ".png") return "'" + path + "': a screenshot is a PNG, so its name ends in .png";
+    const fs::path folder = fs::absolute(p).parent_path();
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) return "'" + path + "': the folder " + folder.string() + " does not exist";
+    return {};
+}
 
 std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     CLI::App cli{"Tumblewick: tap and hold to jump."};
@@ -53,17 +78,35 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
                 return "a scene name is letters, digits, '_' and '-' only";
             return {};
         });
-    cli.add_option("--seed", o.seed, "Seed of the shared random generator (random otherwise)");
+    std::string seed;
+    cli.add_option("--seed", seed, "Seed of the shared random generator, 0 to 18446744073709551615 (random otherwise)")
+        ->check([](const std::string& v) -> std::string {
+            uint64_t n = 0;
+            auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+            if (v.empty() || ec != std::errc() || end != v.data() + v.size())
+                return "'" + v + "' is not a whole number from 0 to 18446744073709551615";
+            return {};
+        });
     cli.add_option("--frames", o.frames, "Frames to run headless, then quit")->check(CLI::Range(0, 100'000'000));
     cli.add_option("--lang", o.lang, "Language to play in, overriding the device's (en, fr, ja, zh-Hant, pt-BR, ...)")
         ->check([](const std::string& v) -> std::string {
             if (v.empty() || v.size() > 16 ||
-                v.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ-_") != std::string::npos)
-                return "a language code is letters with '-' or '_', like fr or zh-Hant";
+                v.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ-_") != std::string::npos ||
+                !text::FindLanguage(v))
+                return "'" + v + "' is not a language of the game (" + KnownLanguages() + ")";
             return {};
         });
-    cli.add_option("--script", o.script, "Automation commands, one JSON object per line, from FILE or - (stdin)");
-    cli.add_option("--screenshot", o.screenshot, "Write the last frame to FILE as PNG");
+    cli.add_option("--script", o.script, "Automation commands, one JSON object per line, from FILE or - (stdin)")
+        ->check([](const std::string& v) -> std::string {
+            if (v == "-") return {};
+            std::error_code ec;
+            const auto status = std::filesystem::status(v, ec);
+            if (!std::filesystem::exists(status)) return "'" + v + "': no such file";
+            if (std::filesystem::is_directory(status)) return "'" + v + "' is a folder, not a file of commands";
+            return {};
+        });
+    cli.add_option("--screenshot", o.screenshot, "Write the last frame to FILE.png (in a folder that exists)")
+        ->check([](const std::string& v) { return ScreenshotPathProblem(v); });
     cli.add_flag("--autoplay", o.autoplay,
                  "A player bot presses and releases for you, and replays after each round (the harness "
                  "command {\"cmd\":\"autoplay\",\"on\":false} switches it off)");
@@ -87,6 +130,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
         std::cerr << "tumblewick: " << e.what() << "\n\n" << cli.help();
         return 2;
     }
+    if (!seed.empty()) o.seed = std::stoull(seed);
     if (!window.empty()) {
         char x = 0;
         std::sscanf(window.c_str(), "%d%c%d", &o.windowWidth, &x, &o.windowHeight);

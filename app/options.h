@@ -26,6 +26,10 @@ struct Options {
     double frameJitter = 0.0;  // 0 to 0.9
 };
 
+// Why a screenshot cannot go to `path` (a name ending in .png, in a folder that exists), or
+// nothing when it can.
+std::string ScreenshotPathProblem(const std::string& path);
+
 // Parses argv. Returns an exit status to leave with (0 after --help, 2 for bad arguments), or
 // nothing to go on.
 std::optional<int> ParseOptions(int argc, char** argv, Options& out);
