@@ -1,9 +1,12 @@
 #include "platform/automation/harness.h"
 
+#include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <istream>
 #include <ostream>
 
+#include "platform/automation/harness_lines.h"
 #include "platform/base/clock.h"
 #include "platform/base/log.h"
 #include "platform/input/input.h"
@@ -28,7 +31,30 @@ std::map<std::string, Harness::StateProvider>& Providers() {
     return m;
 }
 
-constexpr int kMaxFrames = 10'000'000;
+// One command advances at most an hour of game time: a typo in a count should not hang a run.
+constexpr int kMaxFrames = 216'000;
+constexpr double kMaxSeconds = 3600.0;
+
+// A whole number within [lo, hi]; unsigned values are compared before any cast, so 2^64-1 is
+// not taken for -1.
+bool WholeNumberIn(const json& v, long long lo, long long hi, long long& out) {
+    if (v.is_number_unsigned()) {
+        const auto u = v.get<unsigned long long>();
+        if (hi < 0 || u > static_cast<unsigned long long>(hi)) return false;
+        out = static_cast<long long>(u);
+        return out >= lo;
+    }
+    if (!v.is_number_integer()) return false;
+    out = v.get<long long>();
+    return out >= lo && out <= hi;
+}
+
+// A value as the command gave it, cut short for an error message.
+std::string Quoted(const json& v) {
+    std::string text = HarnessLines::Dump(v);
+    if (text.size() > 60) text = text.substr(0, 60) + "...";
+    return text;
+}
 
 const char* const kBuiltIn[] = {"wait", "press", "release", "tap", "hold", "back", "invoke", "state", "find",
                                 "prefs", "log", "clock", "app", "quit"};
@@ -70,39 +96,61 @@ void Harness::ClearExtensions() {
 
 json Harness::Handle(std::string_view line, int lineNumber) {
     auto error = [&](const std::string& message) {
-        return json{{"ok", false}, {"error", "line " + std::to_string(lineNumber) + ": " + message}};
+        return json{{"ok", false},
+                    {"error", "line " + std::to_string(lineNumber) + ": " + HarnessLines::EscapeInvalidUtf8(message)}};
     };
+    if (line.find_first_not_of(" \t\r") == std::string_view::npos)
+        return error("an empty line is no command (one JSON object per line, like {\"cmd\":\"state\"})");
+    if (line.size() > HarnessLines::kMaxLineBytes)
+        return error("the line is longer than " + std::to_string(HarnessLines::kMaxLineBytes) + " bytes");
+    if (HarnessLines::NestingDepth(line) > HarnessLines::kMaxNesting)
+        return error("lists and objects nest deeper than " + std::to_string(HarnessLines::kMaxNesting) + " levels");
     json cmd;
     try {
         cmd = json::parse(line);
-    } catch (const json::parse_error& e) {
+    } catch (const json::out_of_range& e) {
+        return error(std::string("a number is beyond the range of a double: ") + e.what());
+    } catch (const json::exception& e) {
         return error(std::string("not JSON: ") + e.what());
     }
     if (!cmd.is_object()) return error("expected a JSON object like {\"cmd\":\"state\"}");
     auto c = cmd.find("cmd");
     if (c == cmd.end() || !c->is_string()) return error("missing \"cmd\"");
+    const std::string name = c->get<std::string>();
     json answer = {{"ok", true}};
     std::string message;
     try {
-        if (!Dispatch(c->get<std::string>(), cmd, answer, message)) return error(message);
+        if (!Dispatch(name, cmd, answer, message)) return error(message.empty() ? name + " failed" : message);
     } catch (const std::exception& e) {
-        return error(c->get<std::string>() + ": " + e.what());
+        return error(name + ": " + e.what());
+    } catch (...) {
+        return error(name + ": failed");
     }
     return answer;
 }
 
 int Harness::Run(std::istream& in, std::ostream& out) {
     std::string line;
+    bool tooLong = false;
     int number = 0;
-    while (!quit_ && std::getline(in, line)) {
+    while (!quit_ && HarnessLines::Read(in, line, tooLong)) {
         ++number;
-        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
         // Replaced, not thrown: a text from anywhere (a table, a stored value) may be broken UTF-8.
-        out << Handle(line, number).dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
+        json answer = tooLong ? json{{"ok", false},
+                                     {"error", "line " + std::to_string(number) + ": the line is longer than " +
+                                                   std::to_string(HarnessLines::kMaxLineBytes) + " bytes"}}
+                              : Handle(line, number);
+        out << HarnessLines::Dump(answer) << '\n';
         out.flush();
     }
     if (!quit_) saveFailed_ = !host_.Quit();  // the input ended: leave as a closing app would
     return saveFailed_ ? 1 : 0;
+}
+
+bool Harness::CanAdvance(const std::string& name, std::string& error) const {
+    if (!host_.Paused()) return true;
+    error = name + ": the app is paused, so the game does not advance; send {\"cmd\":\"app\",\"event\":\"resume\"} first";
+    return false;
 }
 
 void Harness::Advance(int frames) {
@@ -114,38 +162,52 @@ void Harness::AdvanceSeconds(double seconds) {
     due_ = from + seconds;
     // Frame times are floats: a frame that ends a hair before the due time has reached it.
     const double slack = 1e-5;
-    for (long long i = 0; i < kMaxFrames && !quit_ && Time::unscaledTime < due_ - slack; ++i) host_.AdvanceFrame();
+    // Jittered frames may be a tenth of the nominal length, so the cap allows ten times the frames.
+    for (long long i = 0; i < 10LL * kMaxFrames && !quit_ && Time::unscaledTime < due_ - slack; ++i)
+        host_.AdvanceFrame();
     dueFrame_ = Time::frameCount;
 }
 
-int Harness::FramesFor(const json& cmd, const char* secondsKey, int defaultFrames, std::string& error) const {
-    if (auto f = cmd.find("frames"); f != cmd.end()) {
-        if (!f->is_number_integer() || f->get<long long>() < 0 || f->get<long long>() > kMaxFrames) {
-            error = "\"frames\" must be a whole number from 0 to " + std::to_string(kMaxFrames);
-            return -1;
-        }
-        return static_cast<int>(f->get<long long>());
+bool Harness::FramesFor(const std::string& name, const json& cmd, int fallback, int& frames, std::string& error) const {
+    auto f = cmd.find("frames");
+    auto s = cmd.find("seconds");
+    if (f != cmd.end() && s != cmd.end()) {
+        error = name + " takes \"frames\" or \"seconds\", not both";
+        return false;
     }
-    if (auto s = cmd.find(secondsKey); s != cmd.end()) {
-        double limit = kMaxFrames * static_cast<double>(host_.FrameSeconds());
-        if (!s->is_number() || s->get<double>() < 0 || s->get<double>() > limit) {
-            error = std::string("\"") + secondsKey + "\" must be a number of seconds from 0 to " +
-                    std::to_string(static_cast<long long>(limit));
-            return -1;
+    if (f != cmd.end()) {
+        long long n = 0;
+        if (!WholeNumberIn(*f, 0, kMaxFrames, n)) {
+            error = "\"frames\" must be a whole number from 0 to " + std::to_string(kMaxFrames) +
+                    " (an hour at 60 frames a second), got " + Quoted(*f);
+            return false;
         }
-        return static_cast<int>(std::ceil(s->get<double>() / host_.FrameSeconds() - 1e-9));
+        frames = static_cast<int>(n);
+        return true;
     }
-    return defaultFrames;
+    if (s != cmd.end()) {
+        // An hour, or what the frame cap lasts at a higher frame rate.
+        const double limit = std::min(kMaxSeconds, std::floor(kMaxFrames * static_cast<double>(host_.FrameSeconds())));
+        if (!s->is_number() || !(s->get<double>() >= 0.0 && s->get<double>() <= limit)) {
+            error = "\"seconds\" must be a number from 0 to " + std::to_string(static_cast<long long>(limit)) +
+                    ", got " + Quoted(*s);
+            return false;
+        }
+        frames = std::min(kMaxFrames, static_cast<int>(std::ceil(s->get<double>() / host_.FrameSeconds() - 1e-9)));
+        return true;
+    }
+    if (fallback < 0) {
+        error = name + " needs \"frames\" or \"seconds\"";
+        return false;
+    }
+    frames = fallback;
+    return true;
 }
 
 bool Harness::Dispatch(const std::string& name, const json& cmd, json& answer, std::string& error) {
     if (name == "wait") {
-        if (!cmd.contains("frames") && !cmd.contains("seconds")) {
-            error = "wait needs \"frames\" or \"seconds\"";
-            return false;
-        }
-        int frames = FramesFor(cmd, "seconds", 0, error);
-        if (frames < 0) return false;
+        int frames = 0;
+        if (!FramesFor(name, cmd, -1, frames, error) || !CanAdvance(name, error)) return false;
         if (cmd.contains("frames")) Advance(frames);
         else AdvanceSeconds(cmd["seconds"].get<double>());
         answer["frame"] = Time::frameCount;
@@ -158,24 +220,7 @@ bool Harness::Dispatch(const std::string& name, const json& cmd, json& answer, s
         return true;
     }
     if (name == "find") return Find(cmd, answer, error);
-    if (name == "invoke") {
-        GameObject* g = FindObject(host_.scene(), cmd, error);
-        if (!g) {
-            if (error.empty()) error = "no object '" + cmd["object"].get<std::string>() + "'";
-            return false;
-        }
-        auto m = cmd.find("method");
-        if (m == cmd.end() || !m->is_string()) {
-            error = "invoke needs \"method\"";
-            return false;
-        }
-        nlohmann::json args = cmd.contains("args") ? nlohmann::json(cmd["args"]) : nlohmann::json::array();
-        std::string component = cmd.value("component", std::string());
-        nlohmann::json result;
-        if (!InvokeMethod(g, component, m->get<std::string>(), args, &error, &result)) return false;
-        answer["result"] = result;
-        return true;
-    }
+    if (name == "invoke") return Invoke(cmd, answer, error);
     if (name == "prefs") return Prefs(cmd, answer, error);
     if (name == "log") {
         json lines = json::array();
@@ -187,7 +232,7 @@ bool Harness::Dispatch(const std::string& name, const json& cmd, json& answer, s
     }
     if (name == "clock") {
         auto h = cmd.find("advance_hours");
-        if (h == cmd.end() || !h->is_number() || h->get<double>() < 0 || h->get<double>() > 24.0 * 365 * 100) {
+        if (h == cmd.end() || !h->is_number() || !(h->get<double>() >= 0 && h->get<double>() <= 24.0 * 365 * 100)) {
             error = "clock needs \"advance_hours\": a number of hours from 0 up";
             return false;
         }
@@ -202,12 +247,14 @@ bool Harness::Dispatch(const std::string& name, const json& cmd, json& answer, s
         return true;
     }
     if (name == "app") {
-        std::string e = cmd.value("event", std::string());
-        if (e != "pause" && e != "resume" && e != "focus_lost" && e != "focus_gained") {
+        auto e = cmd.find("event");
+        const std::string event = e != cmd.end() && e->is_string() ? e->get<std::string>() : std::string();
+        if (event != "pause" && event != "resume" && event != "focus_lost" && event != "focus_gained") {
             error = "app needs \"event\": pause, resume, focus_lost or focus_gained";
             return false;
         }
-        host_.AppEvent(e);
+        host_.AppEvent(event);
+        answer["paused"] = host_.Paused();
         return true;
     }
     if (name == "quit") {
@@ -227,8 +274,42 @@ bool Harness::Dispatch(const std::string& name, const json& cmd, json& answer, s
     return false;
 }
 
+bool Harness::Invoke(const json& cmd, json& answer, std::string& error) {
+    GameObject* g = FindObject(host_.scene(), cmd, error);
+    if (!g) {
+        if (error.empty()) error = "no object '" + cmd["object"].get<std::string>() + "'";
+        return false;
+    }
+    auto m = cmd.find("method");
+    if (m == cmd.end() || !m->is_string()) {
+        error = "invoke needs \"method\"";
+        return false;
+    }
+    std::string component;
+    if (auto c = cmd.find("component"); c != cmd.end()) {
+        if (!c->is_string()) {
+            error = "\"component\" must be a component type name";
+            return false;
+        }
+        component = c->get<std::string>();
+    }
+    nlohmann::json args = nlohmann::json::array();
+    if (auto a = cmd.find("args"); a != cmd.end()) {
+        if (!a->is_array()) {
+            error = "\"args\" must be a list";
+            return false;
+        }
+        args = nlohmann::json(*a);
+    }
+    nlohmann::json result;
+    if (!InvokeMethod(g, component, m->get<std::string>(), args, &error, &result)) return false;
+    answer["result"] = result;
+    return true;
+}
+
 bool Harness::Touch(const std::string& name, const json& cmd, json& answer, std::string& error) {
     if (name == "back") {
+        if (!CanAdvance(name, error)) return false;
         Input::PressBack();
         Advance(1);
         answer["frame"] = Time::frameCount;
@@ -236,13 +317,16 @@ bool Harness::Touch(const std::string& name, const json& cmd, json& answer, std:
     }
     Vector2 at = Screen::center();
     for (const char* axis : {"x", "y"}) {
-        if (auto v = cmd.find(axis); v != cmd.end()) {
-            if (!v->is_number()) {
-                error = std::string("\"") + axis + "\" must be a number of screen pixels";
-                return false;
-            }
-            (axis[0] == 'x' ? at.x : at.y) = v->get<float>();
+        auto v = cmd.find(axis);
+        if (v == cmd.end()) continue;
+        const int size = axis[0] == 'x' ? Screen::width : Screen::height;
+        if (!v->is_number() || !(v->get<double>() >= 0.0 && v->get<double>() < size)) {
+            error = std::string("\"") + axis + "\" must be a number of screen pixels from 0 to below " +
+                    std::to_string(size) + " (the screen is " + std::to_string(Screen::width) + "x" +
+                    std::to_string(Screen::height) + "), got " + Quoted(*v);
+            return false;
         }
+        (axis[0] == 'x' ? at.x : at.y) = v->get<float>();
     }
     if (name == "press") {
         if (Input::IsDown(0)) Input::Move(0, at);
@@ -255,13 +339,10 @@ bool Harness::Touch(const std::string& name, const json& cmd, json& answer, std:
     }
     int holdFrames = 1;
     if (name == "hold") {
-        if (!cmd.contains("seconds") && !cmd.contains("frames")) {
-            error = "hold needs \"seconds\"";
-            return false;
-        }
-        holdFrames = std::max(1, FramesFor(cmd, "seconds", 1, error));
-        if (!error.empty()) return false;
+        if (!FramesFor(name, cmd, -1, holdFrames, error)) return false;
+        holdFrames = std::max(1, holdFrames);
     }
+    if (!CanAdvance(name, error)) return false;
     if (Input::IsDown(0)) Input::Release(0);
     Input::Press(0, at);
     if (name == "hold" && !cmd.contains("frames")) AdvanceSeconds(std::max(cmd["seconds"].get<double>(), 1e-3));
@@ -277,6 +358,7 @@ json Harness::State() {
     s["frame"] = Time::frameCount;
     s["time"] = Time::time;
     s["scene"] = host_.scene().name();
+    s["paused"] = host_.Paused();
     for (const auto& [name, provider] : Providers()) provider(s);
     return s;
 }
@@ -312,44 +394,76 @@ bool Harness::Prefs(const json& cmd, json& answer, std::string& error) {
         if (!v) return nullptr;
         return std::visit([](const auto& x) { return json(x); }, *v);
     };
-    if (auto g = cmd.find("get"); g != cmd.end()) {
-        if (!g->is_string()) { error = "\"get\" must be a key"; return false; }
-        answer["key"] = *g;
-        answer["value"] = valueOf(g->get<std::string>());
+    const char* action = nullptr;
+    for (const char* a : {"get", "set", "delete"}) {
+        if (!cmd.contains(a)) continue;
+        if (action) {
+            error = std::string("prefs takes one of \"get\", \"set\" and \"delete\", not \"") + action +
+                    "\" and \"" + a + "\"";
+            return false;
+        }
+        action = a;
+    }
+    if (!action) {
+        error = "prefs needs \"get\": KEY, \"delete\": KEY, or \"set\": KEY with \"int\", \"float\" or \"string\"";
+        return false;
+    }
+    const json& k = cmd[action];
+    if (!k.is_string() || k.get<std::string>().empty()) {
+        error = std::string("\"") + action + "\" must be a key (a non-empty text)";
+        return false;
+    }
+    const std::string key = k.get<std::string>();
+    if (std::string_view(action) == "get") {
+        answer["key"] = key;
+        answer["value"] = valueOf(key);
         return true;
     }
-    if (auto d = cmd.find("delete"); d != cmd.end()) {
-        if (!d->is_string()) { error = "\"delete\" must be a key"; return false; }
-        tw::Prefs::DeleteKey(d->get<std::string>());
+    if (std::string_view(action) == "delete") {
+        tw::Prefs::DeleteKey(key);
         if (!tw::Prefs::Save()) {
             error = "the key is deleted but that could not be saved (see the log)";
             return false;
         }
-        answer["key"] = *d;
+        answer["key"] = key;
         answer["value"] = nullptr;
         return true;
     }
-    auto s = cmd.find("set");
-    if (s == cmd.end() || !s->is_string() || s->get<std::string>().empty()) {
-        error = "prefs needs \"get\": KEY, \"delete\": KEY, or \"set\": KEY with \"int\", \"float\" or \"string\"";
-        return false;
-    }
-    const std::string key = s->get<std::string>();
-    if (auto v = cmd.find("int"); v != cmd.end()) {
-        if (!v->is_number_integer() || v->get<long long>() < INT32_MIN || v->get<long long>() > INT32_MAX) {
-            error = "\"int\" must be a whole number that fits 32 bits";
+    const char* type = nullptr;
+    for (const char* t : {"int", "float", "string"}) {
+        if (!cmd.contains(t)) continue;
+        if (type) {
+            error = "prefs set \"" + key + "\" takes one value, not both \"" + type + "\" and \"" + t + "\"";
             return false;
         }
-        tw::Prefs::SetInt(key, static_cast<int>(v->get<long long>()));
-    } else if (auto f = cmd.find("float"); f != cmd.end()) {
-        if (!f->is_number()) { error = "\"float\" must be a number"; return false; }
-        tw::Prefs::SetFloat(key, f->get<float>());
-    } else if (auto t = cmd.find("string"); t != cmd.end()) {
-        if (!t->is_string()) { error = "\"string\" must be a text"; return false; }
-        tw::Prefs::SetString(key, t->get<std::string>());
-    } else {
-        error = "prefs set needs \"int\", \"float\" or \"string\"";
+        type = t;
+    }
+    if (!type) {
+        error = "prefs set \"" + key + "\" needs \"int\", \"float\" or \"string\"";
         return false;
+    }
+    const json& v = cmd[type];
+    // The store keeps 32-bit whole numbers and floats.
+    if (std::string_view(type) == "int") {
+        long long n = 0;
+        if (!WholeNumberIn(v, INT32_MIN, INT32_MAX, n)) {
+            error = "\"int\" for \"" + key + "\" must be a whole number from " + std::to_string(INT32_MIN) + " to " +
+                    std::to_string(INT32_MAX) + ", got " + Quoted(v);
+            return false;
+        }
+        tw::Prefs::SetInt(key, static_cast<int>(n));
+    } else if (std::string_view(type) == "float") {
+        if (!v.is_number() || !(std::fabs(v.get<double>()) <= FLT_MAX)) {
+            error = "\"float\" for \"" + key + "\" must be a number from -3.4028235e38 to 3.4028235e38, got " + Quoted(v);
+            return false;
+        }
+        tw::Prefs::SetFloat(key, static_cast<float>(v.get<double>()));
+    } else {
+        if (!v.is_string()) {
+            error = "\"string\" for \"" + key + "\" must be a text, got " + Quoted(v);
+            return false;
+        }
+        tw::Prefs::SetString(key, v.get<std::string>());
     }
     if (!tw::Prefs::Save()) {
         error = "the value is set but could not be saved (see the log)";

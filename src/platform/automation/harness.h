@@ -1,6 +1,6 @@
 #pragma once
 // The scripted harness: one JSON command per line in, one JSON answer per line out. The game
-// advances only inside wait, tap and hold, so a run with a fixed seed is repeatable.
+// advances only inside wait, tap, hold and back, so a run with a fixed seed is repeatable.
 #include <functional>
 #include <iosfwd>
 #include <map>
@@ -23,6 +23,8 @@ public:
     virtual void AppEvent(std::string_view event) = 0;  // "pause", "resume", "focus_lost", "focus_gained"
     // The quit event: saves, then the run ends. False when the final save failed.
     virtual bool Quit() = 0;
+    // Between a pause and a resume the game does not advance.
+    virtual bool Paused() const { return false; }
 };
 
 // Answers keep their keys in the order written, so "ok" comes first.
@@ -47,12 +49,17 @@ public:
 
 private:
     bool Dispatch(const std::string& name, const nlohmann::ordered_json& cmd, nlohmann::ordered_json& answer, std::string& error);
+    bool CanAdvance(const std::string& name, std::string& error) const;
     void Advance(int frames);
     // Advances until `seconds` of game time have passed. Waits that follow each other with nothing
     // advancing between them count from where the last one was due, not from the frame it ended
     // on, so a script's presses stay at their game times whatever the frame length.
     void AdvanceSeconds(double seconds);
-    int FramesFor(const nlohmann::ordered_json& cmd, const char* secondsKey, int defaultFrames, std::string& error) const;
+    // "frames" or "seconds" (never both) as a count of frames; `fallback` when neither is there
+    // (below 0: one of them is needed). False with an error when they do not fit.
+    bool FramesFor(const std::string& name, const nlohmann::ordered_json& cmd, int fallback, int& frames,
+                   std::string& error) const;
+    bool Invoke(const nlohmann::ordered_json& cmd, nlohmann::ordered_json& answer, std::string& error);
     nlohmann::ordered_json State();
     bool Find(const nlohmann::ordered_json& cmd, nlohmann::ordered_json& answer, std::string& error);
     bool Prefs(const nlohmann::ordered_json& cmd, nlohmann::ordered_json& answer, std::string& error);
