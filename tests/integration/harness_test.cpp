@@ -1,6 +1,11 @@
 // Drives the real game binary through its command line and the scripted harness.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "support/run_game.h"
 
 namespace tw::test {
@@ -33,12 +38,27 @@ TEST_F(GameBinaryTest, BadCommandLinesExitWithStatusTwo) {
         {"--scene missing_scene", "content/scenes/missing_scene.json: cannot read the file"},
         {"--content /nonexistent/tumblewick", "--content"},
         {"--frames 5 --script -", "do not go together"},
+        {"--lang xx", "--lang: 'xx' is not a language of the game (en, fr,"},
+        {"--lang english", "--lang: 'english'"},
+        {"--seed -1", "--seed: '-1' is not a whole number from 0 to 18446744073709551615"},
+        {"--seed 18446744073709551616", "--seed: '18446744073709551616'"},
+        {"--seed 99999999999999999999999", "--seed: '99999999999999999999999'"},
+        {"--seed 12abc", "--seed: '12abc'"},
+        {"--script /", "--script: '/' is a folder, not a file of commands"},
+        {"--script /nonexistent/commands.jsonl", "--script: '/nonexistent/commands.jsonl': no such file"},
+        {"--frames 1 --screenshot shot.jpg", "--screenshot: 'shot.jpg': a screenshot is a PNG"},
+        {"--frames 1 --screenshot /nonexistent/shot.png", "the folder /nonexistent does not exist"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
         GameRun r = RunGame(dir, DataArgs() + " " + c.args);
         EXPECT_EQ(r.status, 2);
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+    for (const char* good : {"--seed 18446744073709551615", "--seed 0 --lang pt-BR", "--lang zh-Hant"}) {
+        SCOPED_TRACE(good);
+        GameRun r = RunGame(dir, "--headless --data-dir " + (dir.path() / "data").string() + " --frames 1 " + good);
+        EXPECT_EQ(r.status, 0) << r.err;
     }
     GameRun help = RunGame(dir, "--help");
     EXPECT_EQ(help.status, 0);
@@ -99,38 +119,155 @@ TEST_F(GameBinaryTest, GarbageStoreIsMovedAsideAndTheGameStarts) {
     EXPECT_NE(log.find("settings.sqlite"), std::string::npos);
 }
 
+// Every bad line gets one error answer naming its line and what is wrong, changes nothing, and
+// the run goes on.
 TEST_F(GameBinaryTest, MalformedCommandsAnswerWithTheirLineAndTheRunGoesOn) {
+    const std::string deep = std::string(100, '[') + std::string(100, ']');
+    const std::string jpg = (dir.path() / "shot.jpg").string(), missing = (dir.path() / "missing").string();
+    const struct {
+        std::string line;
+        std::vector<std::string> says;
+    } bad[] = {
+        {"this is not json", {"not JSON"}},
+        {"[1,2]", {"expected a JSON object"}},
+        {R"({"frames":3})", {"missing \"cmd\""}},
+        {R"({"cmd":"fly"})", {"unknown command 'fly'", "this build knows: wait,"}},
+        {"", {"an empty line is no command"}},
+        {" \t ", {"an empty line is no command"}},
+        {R"({"cmd":"wait"})", {"wait needs \"frames\" or \"seconds\""}},
+        {R"({"cmd":"wait","frames":-1})", {"\"frames\" must be a whole number from 0 to 216000", "got -1"}},
+        {R"({"cmd":"wait","frames":216001})", {"from 0 to 216000 (an hour of game time), got 216001"}},
+        {R"({"cmd":"wait","frames":10000000})", {"got 10000000"}},
+        {R"({"cmd":"wait","frames":18446744073709551615})", {"got 18446744073709551615"}},
+        {R"({"cmd":"wait","frames":2.5})", {"\"frames\" must be a whole number"}},
+        {R"({"cmd":"wait","seconds":"soon"})", {"\"seconds\" must be a number from 0 to 3600"}},
+        {R"({"cmd":"wait","seconds":3601})", {"got 3601"}},
+        {R"({"cmd":"wait","frames":1,"seconds":1})", {"wait takes \"frames\" or \"seconds\", not both"}},
+        {R"({"cmd":"hold","seconds":0.5,"frames":3})", {"hold takes \"frames\" or \"seconds\", not both"}},
+        {R"({"cmd":"wait","frames":1e400})", {"a number is beyond the range of a double", "1e400"}},
+        {R"({"cmd":"clock","advance_hours":1e400})", {"a number is beyond the range of a double"}},
+        {R"({"cmd":"clock","advance_hours":"soon"})", {"advance_hours"}},
+        {R"({"cmd":"press","x":-50,"y":100})", {"\"x\" must be a number of screen pixels from 0 to below 540",
+                                                "the screen is 540x960", "got -50"}},
+        {R"({"cmd":"press","x":100,"y":960})", {"\"y\" must be a number of screen pixels from 0 to below 960"}},
+        {R"({"cmd":"tap","x":1e9})", {"\"x\" must be"}},
+        {R"({"cmd":"hold","seconds":0.5,"y":-1})", {"\"y\" must be"}},
+        {R"({"cmd":"prefs","set":"K","get":"K","int":3})", {"prefs takes one of \"get\", \"set\" and \"delete\""}},
+        {R"({"cmd":"prefs","get":"K","delete":"K"})", {"not \"get\" and \"delete\""}},
+        {R"({"cmd":"prefs","set":"K","int":1,"string":"a"})", {"prefs set \"K\" takes one value, not both \"int\" and \"string\""}},
+        {R"({"cmd":"prefs","set":"K","float":1,"int":1})", {"takes one value"}},
+        {R"({"cmd":"prefs","set":"K","int":1.5})", {"\"int\" for \"K\" must be a whole number"}},
+        {R"({"cmd":"prefs","set":"K","int":18446744073709551615})", {"\"int\" for \"K\" must be a whole number from -2147483648 to 2147483647",
+                                                                     "got 18446744073709551615"}},
+        {R"({"cmd":"prefs","set":"K","int":2147483648})", {"to 2147483647, got 2147483648"}},
+        {R"({"cmd":"prefs","set":"F","float":1e300})", {"\"float\" for \"F\" must be a number from -3.4028235e38 to 3.4028235e38"}},
+        {R"({"cmd":"prefs","set":"F","float":-4e38})", {"\"float\" for \"F\""}},
+        {R"({"cmd":"prefs","set":"K"})", {"prefs set \"K\" needs \"int\", \"float\" or \"string\""}},
+        {R"({"cmd":"app","event":"explode"})", {"pause, resume"}},
+        {R"({"cmd":"invoke","object":"Nobody","method":"Go"})", {"no object 'Nobody'"}},
+        {R"({"cmd":"invoke","object":"World","method":"Go","args":"now"})", {"\"args\" must be a list"}},
+        {R"({"cmd":"screenshot","path":")" + jpg + "\"}", {"screenshot: '" + jpg + "': a screenshot is a PNG, so its name ends in .png"}},
+        {R"({"cmd":"screenshot","path":")" + missing + "/shot.png\"}", {"the folder " + missing + " does not exist"}},
+        {"\xff", {"not JSON", "'\\xFF'"}},
+        {"{\"cmd\":\"x\xc3\"}", {"not JSON", "\\xC3"}},
+        {"{\"cmd\":\"prefs\",\"set\":\"S\",\"string\":\"a\xc3\x28\"}", {"not JSON", "\\xC3("}},
+        {R"({"cmd":"prefs","set":"S","string":"\ud800"})", {"not JSON"}},
+        {R"({"cmd":"invoke","object":"World","method":"Go","args":)" + deep + "}", {"nest deeper than 64 levels"}},
+        {R"({"cmd":"prefs","set":"S","string":")" + std::string(1 << 20, 'a') + "\"}", {"longer than 1048576 bytes"}},
+    };
+    std::string script = "{\"cmd\":\"wait\",\"frames\":2}\n";
+    for (const auto& c : bad) script += c.line + "\n";
+    script += "{\"cmd\":\"wait\",\"seconds\":0.5}\n"
+              "{\"cmd\":\"prefs\",\"get\":\"K\"}\n"
+              "{\"cmd\":\"prefs\",\"get\":\"F\"}\n"
+              "{\"cmd\":\"prefs\",\"get\":\"S\"}\n"
+              "{\"cmd\":\"state\"}\n";
+    GameRun r = RunGame(dir, DataArgs(), script);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const size_t n = std::size(bad);
+    std::vector<nlohmann::json> a;
+    std::istringstream out(r.out);
+    for (std::string line; std::getline(out, line);) {
+        SCOPED_TRACE(line);
+        ASSERT_NO_THROW(a.push_back(nlohmann::json::parse(line)));  // strict: valid UTF-8 only
+    }
+    ASSERT_EQ(a.size(), n + 6) << r.out;
+    EXPECT_EQ(a[0]["frame"], 2);
+    for (size_t i = 0; i < n; ++i) {
+        SCOPED_TRACE(bad[i].line.substr(0, 80));
+        ASSERT_EQ(a[i + 1]["ok"], false) << a[i + 1];
+        const std::string error = a[i + 1]["error"];
+        EXPECT_EQ(error.rfind("line " + std::to_string(i + 2) + ": ", 0), 0u) << error;
+        for (const std::string& fragment : bad[i].says) EXPECT_NE(error.find(fragment), std::string::npos) << error;
+    }
+    EXPECT_EQ(a[n + 1]["frame"], 32);  // nothing advanced, then half a second at 60 frames per second
+    for (size_t i = n + 2; i < n + 5; ++i) EXPECT_TRUE(a[i]["value"].is_null()) << a[i];
+    EXPECT_EQ(a[n + 5]["scene"], "game");
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "shot.jpg"));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "missing"));
+}
+
+// Between a pause and a resume nothing advances; a pause twice is one pause.
+TEST_F(GameBinaryTest, APausedAppDoesNotAdvanceUntilItResumes) {
     GameRun r = RunGame(dir, DataArgs(),
-                        "{\"cmd\":\"wait\",\"frames\":2}\n"
-                        "this is not json\n"
-                        "[1,2]\n"
-                        "{\"frames\":3}\n"
-                        "{\"cmd\":\"fly\"}\n"
-                        "{\"cmd\":\"wait\",\"frames\":-1}\n"
-                        "{\"cmd\":\"wait\",\"seconds\":\"soon\"}\n"
-                        "{\"cmd\":\"prefs\",\"set\":\"K\",\"int\":1.5}\n"
-                        "{\"cmd\":\"app\",\"event\":\"explode\"}\n"
-                        "{\"cmd\":\"clock\",\"advance_hours\":-3}\n"
-                        "{\"cmd\":\"invoke\",\"object\":\"Nobody\",\"method\":\"Go\"}\n"
-                        "{\"cmd\":\"wait\",\"seconds\":0.5}\n"
-                        "{\"cmd\":\"state\"}\n");
+                        R"({"cmd":"wait","frames":5}
+{"cmd":"app","event":"pause"}
+{"cmd":"wait","frames":30}
+{"cmd":"tap"}
+{"cmd":"hold","seconds":1}
+{"cmd":"back"}
+{"cmd":"app","event":"pause"}
+{"cmd":"state"}
+{"cmd":"app","event":"focus_lost"}
+{"cmd":"app","event":"resume"}
+{"cmd":"wait","frames":5}
+{"cmd":"state"}
+)");
     ASSERT_EQ(r.status, 0) << r.err;
     auto a = r.Answers();
-    ASSERT_EQ(a.size(), 13u);
-    EXPECT_EQ(a[0]["frame"], 2);
-    const char* fragments[] = {"not JSON", "expected a JSON object", "missing \"cmd\"", "unknown command 'fly'",
-                               "\"frames\"", "\"seconds\"", "\"int\"", "pause, resume", "advance_hours",
-                               "no object 'Nobody'"};
-    for (int i = 1; i <= 10; ++i) {
+    ASSERT_EQ(a.size(), 12u);
+    EXPECT_EQ(a[1], nlohmann::json::parse(R"({"ok":true,"paused":true})"));
+    for (int i : {2, 3, 4, 5}) {
         SCOPED_TRACE(i);
         EXPECT_EQ(a[i]["ok"], false);
-        std::string error = a[i]["error"];
-        EXPECT_EQ(error.rfind("line " + std::to_string(i + 1) + ": ", 0), 0u) << error;
-        EXPECT_NE(error.find(fragments[i - 1]), std::string::npos) << error;
+        EXPECT_NE(a[i]["error"].get<std::string>().find("the app is paused"), std::string::npos) << a[i];
+        EXPECT_NE(a[i]["error"].get<std::string>().find("resume"), std::string::npos) << a[i];
     }
-    EXPECT_EQ(a[11]["frame"], 32);  // half a second at 60 frames per second
-    EXPECT_EQ(a[12]["frame"], 32);
-    EXPECT_EQ(a[12]["scene"], "game");
+    EXPECT_EQ(a[6]["paused"], true);
+    EXPECT_EQ(a[7]["frame"], 5);
+    EXPECT_EQ(a[7]["paused"], true);
+    EXPECT_EQ(a[8]["paused"], true);  // focus does not resume
+    EXPECT_EQ(a[9]["paused"], false);
+    EXPECT_EQ(a[10]["frame"], 10);
+    EXPECT_EQ(a[11]["paused"], false);
+}
+
+// An operation that cannot use its arguments answers an error, not ok.
+TEST_F(GameBinaryTest, InvokeAnswersTheOperationsOwnFailure) {
+    const struct {
+        const char* line;
+        const char* says;  // empty: ok
+    } cases[] = {
+        {R"({"cmd":"invoke","object":"Lanes","method":"Play","args":["Unicorn"]})",
+         "Play: the controller 'test_hazards_animals_lanes' has no state 'Unicorn'"},
+        {R"({"cmd":"invoke","object":"Lanes","method":"Play","args":["Spider"]})", ""},
+        {R"({"cmd":"invoke","object":"Lanes","method":"SetBool","args":["Nope",true]})", "has no parameter 'Nope'"},
+        {R"({"cmd":"invoke","object":"Lanes","method":"PlayAt","args":["Spider",1e300]})", "within the range of a float"},
+        {R"({"cmd":"invoke","object":"Lanes","method":"Play","component":7})", "\"component\" must be"},
+    };
+    std::string script;
+    for (const auto& c : cases) script += std::string(c.line) + "\n";
+    GameRun r = RunGame(dir, DataArgs() + " --scene test_hazards_animals", script);
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto a = r.Answers();
+    ASSERT_EQ(a.size(), std::size(cases));
+    for (size_t i = 0; i < a.size(); ++i) {
+        SCOPED_TRACE(cases[i].line);
+        EXPECT_EQ(a[i]["ok"], *cases[i].says == 0) << a[i];
+        if (*cases[i].says) {
+            EXPECT_NE(a[i]["error"].get<std::string>().find(cases[i].says), std::string::npos) << a[i];
+        }
+    }
 }
 
 TEST_F(GameBinaryTest, HarnessReadsObjectsClockLogAndAppEvents) {

@@ -16,7 +16,7 @@ namespace {
 struct Sample {
     double time = 0;
     std::string round, body, death;
-    float x = 0, y = 0;
+    float x = 0, y = 0, vx = 0, vy = 0;
     int score = 0;
 };
 
@@ -37,6 +37,8 @@ std::vector<Sample> Samples(const GameRun& run) {
         s.body = a["player"]["state"].get<std::string>();
         s.x = a["player"]["x"].get<float>();
         s.y = a["player"]["y"].get<float>();
+        s.vx = a["player"]["vx"].get<float>();
+        s.vy = a["player"]["vy"].get<float>();
         s.score = a["score"].get<int>();
         if (a.contains("death")) s.death = a["death"].get<std::string>();
         out.push_back(s);
@@ -95,6 +97,31 @@ TEST_F(RunTest, TheFirstTapStartsTheRunAndTheScoreFollowsTheFurthestWholeX) {
         EXPECT_GE(s.score, (static_cast<int>(std::trunc(furthest)) - 1) * 10);
     }
     EXPECT_GT(best, 100) << "the animal ran on by itself";
+}
+
+// The run moves the body by position; the state still reports how fast it really goes.
+TEST_F(RunTest, TheStateReportsTheVelocityTheBodyMovesWith) {
+    Play("game", std::string(kSettle) + "{\"cmd\":\"tap\"}\n{\"cmd\":\"wait\",\"seconds\":1}\n", 1.5);
+    auto samples = Samples(run);
+    // Stretches on the ground: the reported speed is what the position did over the stretch.
+    int stretches = 0;
+    for (size_t from = 0; from < samples.size();) {
+        size_t to = from;
+        while (to < samples.size() && samples[to].round == "PLAYING" && samples[to].body == "Grounded") ++to;
+        if (to - from >= 8) {
+            ++stretches;
+            const Sample &first = samples[from + 1], &last = samples[to - 1];
+            const float moved = (last.x - first.x) / static_cast<float>(last.time - first.time);
+            for (size_t i = from + 1; i < to; ++i) {
+                SCOPED_TRACE("t=" + std::to_string(samples[i].time));
+                EXPECT_NEAR(samples[i].vx, moved, 0.3f);
+                EXPECT_GT(samples[i].vx, 3.0f) << "running on the ground";
+                EXPECT_NEAR(samples[i].vy, 0.0f, 0.5f);
+            }
+        }
+        from = std::max(to, from + 1);
+    }
+    EXPECT_GT(stretches, 0) << run.out;
 }
 
 TEST_F(RunTest, AHeldJumpClearsAGapThatATapDoesNot) {

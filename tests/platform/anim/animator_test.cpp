@@ -7,6 +7,7 @@
 #include "platform/base/log.h"
 #include "platform/content/content.h"
 #include "platform/gui/register_gui.h"
+#include "platform/scene/invoke.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/time.h"
 #include "support/temp_dir.h"
@@ -386,6 +387,39 @@ TEST_F(AnimatorTest, UnknownNamesWarnOnceAndChangeNothing) {
     ASSERT_EQ(w.size(), 2u);
     EXPECT_NE(w[0].find("'Flying'"), std::string::npos);
     EXPECT_NE(w[1].find("'Swim'"), std::string::npos);
+}
+
+TEST_F(AnimatorTest, OperationsCalledByNameFailOnNamesTheControllerLacks) {
+    const struct {
+        const char* method;
+        nlohmann::json args;
+        const char* says;  // empty: succeeds
+    } cases[] = {
+        {"Play", {"Swim"}, "Play: the controller 'player' has no state 'Swim'"},
+        {"PlayAt", {"Swim", 0.5}, "PlayAt: the controller 'player' has no state 'Swim'"},
+        {"SetBool", {"Flying", true}, "SetBool: the controller 'player' has no parameter 'Flying'"},
+        {"SetFloat", {"Height", 1.0}, "no parameter 'Height'"},
+        {"SetInteger", {"Score", 2}, "no parameter 'Score'"},
+        {"SetTrigger", {"Jump"}, "no parameter 'Jump'"},
+        {"ResetTrigger", {"Jump"}, "no parameter 'Jump'"},
+        {"SetInteger", {"Lives", 2}, ""},
+        {"Play", {"Fast"}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.method + std::string(" ") + c.args.dump());
+        std::string error;
+        EXPECT_EQ(InvokeMethod(root, "Animator", c.method, c.args, &error), *c.says == 0) << error;
+        if (*c.says) {
+            EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        }
+    }
+    EXPECT_EQ(State(), "Fast");
+    EXPECT_EQ(anim->GetInteger("Lives"), 2);
+
+    Animator* bare = scene.CreateGameObject("Bare")->AddComponent<Animator>();
+    std::string error;
+    EXPECT_FALSE(InvokeMethod(bare->gameObject(), "", "Play", {"Idle"}, &error));
+    EXPECT_NE(error.find("has no animator controller"), std::string::npos) << error;
 }
 
 TEST_F(AnimatorTest, DeactivationStartsAgainFromTheDefaultState) {

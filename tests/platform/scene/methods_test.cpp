@@ -19,10 +19,18 @@ struct Door : Behaviour {
         lastSpeed = speed;
     }
     int Count() const { return opened; }
+    MethodStatus Unlock(int code) {
+        if (code != 7) return MethodStatus::Failed("the code " + std::to_string(code) + " is wrong");
+        ++opened;
+        return {};
+    }
+    void Jam() { throw std::runtime_error("the hinge broke"); }
     static void Methods(MethodTable& m) {
         m.Add("Open", &Door::Open);
         m.Add("OpenFor", &Door::OpenFor);
         m.Add("Count", &Door::Count);
+        m.Add("Unlock", &Door::Unlock);
+        m.Add("Jam", &Door::Jam);
     }
 };
 
@@ -54,6 +62,8 @@ TEST_F(MethodsTest, InvokeChecksNamesAndArguments) {
     EXPECT_FLOAT_EQ(door->lastSpeed, 2.0f);
     EXPECT_TRUE(InvokeMethod(g, "", "Count", nullptr, &error, &result));
     EXPECT_EQ(result, 1);
+    EXPECT_TRUE(InvokeMethod(g, "", "Unlock", {7}, &error, &result)) << error;
+    EXPECT_TRUE(result.is_null());
 
     const struct {
         const char* method;
@@ -66,6 +76,13 @@ TEST_F(MethodsTest, InvokeChecksNamesAndArguments) {
         {"OpenFor", {"Zuri", "fast"}, "argument 2 should be a number"},
         {"Open", {1}, "takes 0 argument(s), got 1"},
         {"Open", "now", "args must be a list"},
+        // The operation itself says it could not do it, or throws.
+        {"Unlock", {3}, "Unlock: the code 3 is wrong"},
+        {"Jam", nlohmann::json::array(), "Jam failed: the hinge broke"},
+        // Numbers that do not fit the argument's type are refused, not wrapped.
+        {"Unlock", {18446744073709551615ull}, "argument 1 should be an integer from -2147483648 to 2147483647"},
+        {"Unlock", {2147483655ll}, "argument 1 should be an integer from -2147483648 to 2147483647"},
+        {"OpenFor", {"Zuri", 1e300}, "argument 2 should be a number within the range of a float"},
     };
     for (const auto& c : bad) {
         SCOPED_TRACE(c.method);
@@ -73,7 +90,8 @@ TEST_F(MethodsTest, InvokeChecksNamesAndArguments) {
         EXPECT_FALSE(InvokeMethod(g, "", c.method, c.args, &error));
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
     }
-    EXPECT_EQ(door->opened, 1);
+    EXPECT_EQ(door->opened, 2);
+    EXPECT_FLOAT_EQ(door->lastSpeed, 2.0f);
     EXPECT_FALSE(InvokeMethod(nullptr, "", "Open", nullptr, &error));
 }
 
