@@ -26,9 +26,9 @@ TEST_F(GameBinaryTest, HeadlessFramesRunAndReport) {
 }
 
 TEST_F(GameBinaryTest, BadCommandLinesExitWithStatusTwo) {
+    const std::string missing = (dir.path() / "missing").string(), jpg = (dir.path() / "shot.jpg").string();
     const struct {
-        const char* args;
-        const char* says;
+        std::string args, says;
     } cases[] = {
         {"--no-such-flag", "--no-such-flag"},
         {"--frames minus-one", "--frames"},
@@ -45,9 +45,10 @@ TEST_F(GameBinaryTest, BadCommandLinesExitWithStatusTwo) {
         {"--seed 99999999999999999999999", "--seed: '99999999999999999999999'"},
         {"--seed 12abc", "--seed: '12abc'"},
         {"--script /", "--script: '/' is a folder, not a file of commands"},
-        {"--script /nonexistent/commands.jsonl", "--script: '/nonexistent/commands.jsonl': no such file"},
-        {"--frames 1 --screenshot shot.jpg", "--screenshot: 'shot.jpg': a screenshot is a PNG"},
-        {"--frames 1 --screenshot /nonexistent/shot.png", "the folder /nonexistent does not exist"},
+        {"--script " + missing + "/commands.jsonl", "--script: '" + missing + "/commands.jsonl': no such file"},
+        {"--script " + dir.path().string(), "is a folder, not a file of commands"},
+        {"--frames 1 --screenshot " + jpg, "--screenshot: '" + jpg + "': a screenshot is a PNG"},
+        {"--frames 1 --screenshot " + missing + "/shot.png", "the folder " + missing + " does not exist"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
@@ -55,6 +56,8 @@ TEST_F(GameBinaryTest, BadCommandLinesExitWithStatusTwo) {
         EXPECT_EQ(r.status, 2);
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     }
+    EXPECT_FALSE(std::filesystem::exists(missing));
+    EXPECT_FALSE(std::filesystem::exists(jpg));
     for (const char* good : {"--seed 18446744073709551615", "--seed 0 --lang pt-BR", "--lang zh-Hant"}) {
         SCOPED_TRACE(good);
         GameRun r = RunGame(dir, "--headless --data-dir " + (dir.path() / "data").string() + " --frames 1 " + good);
