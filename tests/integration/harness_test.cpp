@@ -139,7 +139,7 @@ TEST_F(GameBinaryTest, MalformedCommandsAnswerWithTheirLineAndTheRunGoesOn) {
         {" \t ", {"an empty line is no command"}},
         {R"({"cmd":"wait"})", {"wait needs \"frames\" or \"seconds\""}},
         {R"({"cmd":"wait","frames":-1})", {"\"frames\" must be a whole number from 0 to 216000", "got -1"}},
-        {R"({"cmd":"wait","frames":216001})", {"from 0 to 216000 (an hour of game time), got 216001"}},
+        {R"({"cmd":"wait","frames":216001})", {"from 0 to 216000 (an hour at 60 frames a second), got 216001"}},
         {R"({"cmd":"wait","frames":10000000})", {"got 10000000"}},
         {R"({"cmd":"wait","frames":18446744073709551615})", {"got 18446744073709551615"}},
         {R"({"cmd":"wait","frames":2.5})", {"\"frames\" must be a whole number"}},
