@@ -165,7 +165,7 @@ def ribbon(string, y, width=760, color=VIOLET):
 # ---- panels ---------------------------------------------------------------------------------
 
 def panel(pid, content, history=True, controller="panel_slide", dim=None, show=None, hide=None, with_this=None,
-          extra=None, raycast_dim=True, on_enabled=None):
+          extra=None, raycast_dim=True, on_enabled=None, wake=True):
     comps = [stretch(0), {"type": "CanvasGroup", "alpha": 0, "interactable": False, "blocksRaycasts": False},
              {"type": "Animator", "controller": controller, "updateMode": "UnscaledTime"},
              {"type": "Panel", "id": pid, "addToNavigationHistory": history,
@@ -179,7 +179,7 @@ def panel(pid, content, history=True, controller="panel_slide", dim=None, show=N
                         [obj("Content", [stretch(0)], content)]))
     # Active in the scene: each panel wakes once, then its entry state ("OffIdle") reports start-up
     # and it hides itself until shown, so that showing it later builds nothing new.
-    return obj(pid, comps, children)
+    return obj(pid, comps, children, active=wake)
 
 
 def coming_soon(y=-40):
@@ -344,20 +344,22 @@ def nav():
     ]
     kids = [
         house_button(home),
-        obj("Tag", [rect((0.5, 0), None, (0, 430), (780, 210)), image(CARD, radius=60, outline=8),
+        # Kept low: the runner stands just above it.
+        obj("Tag", [rect((0.5, 0), None, (0, 370), (780, 190)), image(CARD, radius=60, outline=8),
                     {"type": "EnableSwitch", "key": "CurrentCharMaxed", "enabledStateObjects": [tag + "/Grown"],
                      "disabledStateObjects": [tag + "/Food"]}], growth),
-        obj("Best", [rect((0.5, 0), None, (0, 270), (640, 110)), image(VIOLET, "Capsule", outline=6)],
+        obj("Best", [rect((0.5, 0), None, (0, 225), (640, 100)), image(VIOLET, "Capsule", outline=6)],
             [obj("Label", [rect((0, 0), (0.62, 1), (20, 0), (-20, 0))] +
                  text_components(40, "#FFFFFF", "MiddleCenter", INK, False, "HIGH_SCORE")),
              obj("Value", [rect((0.62, 0), (1, 1), (-20, 0), (-20, 0))] +
                  text_components(48, YELLOW, "MiddleCenter", INK, False, None, "0") +
                  [{"type": "IntField", "key": "HighScore"}])]),
-        obj("Hint", [rect((0.5, 0), None, (0, 130), (900, 120))] +
+        obj("Hint", [rect((0.5, 0), None, (0, 100), (900, 110))] +
             text_components(60, "#FFFFFF", "MiddleCenter", INK, True, "Tap_To_Start")),
     ]
-    # A bar over the run, not a screen to come back to.
-    return panel("Nav", kids, history=False, controller="panel_fade", on_enabled=[call("#Nav", "Refresh", [], "UINav")],
+    # A bar over the run, not a screen to come back to. It is shown in the first frames of every
+    # game, so it waits hidden instead of waking early: each show then finds the round set up.
+    return panel("Nav", kids, history=False, controller="panel_fade", wake=False,
                  extra=[{"type": "UINav", "characterName": content_path("Nav", "Tag", "Name:Text")}])
 
 

@@ -21,10 +21,9 @@ void UINav::Fields(FieldVisitor& v) {
 
 void UINav::Methods(MethodTable& m) {
     m.Add("Home", &UINav::Home);
-    m.Add("Refresh", &UINav::Refresh);
 }
 
-void UINav::Refresh() {
+void UINav::OnEnable() {
     const GameSkin* skin = PlayerController::instance ? PlayerController::instance->CurrentRunnerSkin() : nullptr;
     if (characterName) {
         if (PlayerBodyHook* body = PlayerBodyHook::CurrentBody())

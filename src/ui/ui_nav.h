@@ -10,9 +10,7 @@ class UINav : public Behaviour {
 public:
     Ref<Text> characterName;
 
-    void OnEnable() override { Refresh(); }
-    // What it shows, again: also run when its panel is shown while already awake.
-    void Refresh();
+    void OnEnable() override;
     void Home();
 
     void Fields(FieldVisitor& v) override;
