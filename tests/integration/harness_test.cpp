@@ -210,6 +210,18 @@ TEST_F(GameBinaryTest, MalformedCommandsAnswerWithTheirLineAndTheRunGoesOn) {
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "missing"));
 }
 
+// At a higher frame rate a timed wait is capped at what the frame cap lasts.
+TEST_F(GameBinaryTest, TimedWaitsAreCappedByTheFramesTheyTake) {
+    GameRun r = RunGame(dir, DataArgs() + " --fps 1000",
+                        "{\"cmd\":\"wait\",\"seconds\":217}\n{\"cmd\":\"wait\",\"seconds\":0.5}\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto a = r.Answers();
+    ASSERT_EQ(a.size(), 2u);
+    EXPECT_NE(a[0]["error"].get<std::string>().find("\"seconds\" must be a number from 0 to 216, got 217"),
+              std::string::npos) << a[0];
+    EXPECT_EQ(a[1]["frame"], 500);
+}
+
 // Between a pause and a resume nothing advances; a pause twice is one pause.
 TEST_F(GameBinaryTest, APausedAppDoesNotAdvanceUntilItResumes) {
     GameRun r = RunGame(dir, DataArgs(),

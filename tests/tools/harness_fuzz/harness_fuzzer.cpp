@@ -21,7 +21,8 @@ namespace {
 // Objects and operations of the game scene, and some that are not there.
 const std::vector<std::string> kObjects = {"World", "World/Backdrop", "World/Course", "Round", "Round/Players",
                                            "Round/RunCamera", "Round/WhiteFlash", "Round/FpsOverlay", "RunStarter",
-                                           "CoroutineTarget", "Nobody", "Round/Nowhere", ""};
+                                           "CoroutineTarget", "UI", "UI/Nav", "UI/Nav/Safe/Content/Home", "Nobody",
+                                           "Round/Nowhere", ""};
 const std::vector<std::string> kMethods = {"Play", "PlayAt", "SetTrigger", "SetBool", "SetFloat", "SetInteger",
                                            "Rebind", "KillBothPlayers", "ResetPlayers", "SetSkin", "SetScore",
                                            "UpdateScore", "SaveScore", "SetGravityMod", "SetTimeScale", "score",
@@ -31,7 +32,7 @@ const std::vector<std::string> kKeys = {"Coins", "HighScore", "CurrentLanguage",
 const std::vector<std::string> kEvents = {"pause", "resume", "focus_lost", "focus_gained", "explode"};
 const std::vector<std::string> kCommands = {"wait", "press", "release", "tap", "hold", "back", "state", "find",
                                             "invoke", "prefs", "log", "clock", "app", "screenshot", "audio",
-                                            "autoplay", "buttons", "click", "quit", "fly", "", "WAIT"};
+                                            "autoplay", "buttons", "click", "field", "quit", "fly", "", "WAIT"};
 // Numbers that do not fit what they are given to; none of them is a long wait.
 const std::vector<std::string> kHugeNumbers = {
     "1e400", "-1e400", "1e-400", "18446744073709551616", "18446744073709551615", "9223372036854775808",
@@ -96,6 +97,7 @@ std::string LineMaker::Valid() {
             c = {{"cmd", cmd}};
             if (cmd == "autoplay") c["on"] = Pick(2) == 0;
             if (cmd == "click") c["object"] = Any(kObjects);
+            if (cmd == "field") c["key"] = Any(std::vector<std::string>{"HighScore", "Score", "Coins", "Nope"});
             if (cmd == "quit" && Pick(4)) c["cmd"] = "state";  // quits stay rare: each restarts the game
             break;
         }
