@@ -336,6 +336,9 @@ void WorldImpl::Deliver(ContactEvent& e) {
     if (receiverLists.size() <= static_cast<size_t>(deliverDepth)) {
         receiverLists.resize(static_cast<size_t>(deliverDepth) + 1);
         collisionLists.resize(static_cast<size_t>(deliverDepth) + 1);
+        // Room for the busiest objects' components at once, so the first hazard with many
+        // behaviours met late in a run does not grow the list.
+        receiverLists.back().reserve(32);
     }
     struct Depth {
         int& d;
