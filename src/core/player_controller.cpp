@@ -47,6 +47,8 @@ void PlayerController::Fields(FieldVisitor& v) {
     v("level3Name", level3Name);
     v("Players", Players);
     v("minInputTime", minInputTime);
+    v("coyoteTime", coyoteTime);
+    v("jumpBufferTime", jumpBufferTime);
     v("runSpeed", runSpeed);
     v("wallJumpCurve", wallJumpCurve);
     v("wallJumpTime", wallJumpTime);

@@ -38,6 +38,10 @@ public:
     std::string level1Name = "Cub", level2Name = "Teen", level3Name = "Adult";
     std::vector<Ref<GameObject>> Players;  // [kRescueBody, kMainRunner]
     float minInputTime = 0.1f;
+    // Grace for presses a moment off: a press this long after running off an edge still jumps
+    // (coyote time), and one this long before a landing (or held through it) jumps on landing.
+    float coyoteTime = 0.1f;
+    float jumpBufferTime = 0.12f;
     float runSpeed = 6.0f;
     AnimationCurve wallJumpCurve;
     float wallJumpTime = 0.4f;

@@ -251,6 +251,7 @@ void PlayerObject::StepInput() {
         lastInputDown = static_cast<float>(pressStepTime_);
     }
     pressSeen_ = releaseSeen_ = false;
+    GraceForPresses();
     if (currentState != PlayerStates::Dead && currentState != PlayerStates::Dying && Collider() &&
         Collider()->isActiveAndEnabled() && Collider()->IsTouchingLayers(Mask({"Death"}))) {
         if (PlayerController::instance) PlayerController::instance->KillBothPlayers("Died by hitting a death collider");
@@ -270,6 +271,39 @@ void PlayerObject::StepInput() {
     inputPersist = held;
     inputDown = frameDown;
     inputUp = frameUp;
+}
+
+// A press a moment late or early still jumps. Late: just after running off an edge (not out of
+// a jump), the body jumps as from the ground. Early: a press while in the air is kept, and a
+// landing within the grace after it, or while it is still held, jumps at once.
+void PlayerObject::GraceForPresses() {
+    const PlayerController* roster = PlayerController::instance;
+    const double coyote = roster ? roster->coyoteTime : 0.0;
+    const double buffer = roster ? roster->jumpBufferTime : 0.0;
+    const double now = Time::fixedTime;
+    if (inputUp) bufferedHeld_ = false;
+    if (inputDown && currentState == PlayerStates::Falling && !hasJumped && !shouldStop && hasDoneIntroLanding &&
+        myTurn && !PlayerController::RescuePause && now - leftGroundAt_ <= coyote + 1e-4) {
+        currentState = PlayerStates::Grounded;  // the ready handler below takes it from here
+        leftGroundAt_ = -1000.0;
+        return;
+    }
+    if (inputDown && (currentState == PlayerStates::Falling || currentState == PlayerStates::Jumping)) {
+        bufferedPressAt_ = now;
+        bufferedHeld_ = inputPersist;
+        return;
+    }
+    if (!inputDown && CanJump() && !hasJumped && bufferedPressAt_ > -1.0 &&
+        (bufferedHeld_ || now - bufferedPressAt_ <= buffer + Time::fixedDeltaTime + 1e-4)) {
+        inputDown = true;
+        inputPersist = true;  // a tap kept from the air is held for this step, as a quick tap is
+        pressStepTime_ = now;
+        lastInputDown = static_cast<float>(now);
+    }
+    if (CanJump() || currentState == PlayerStates::OnWall) {
+        bufferedPressAt_ = -1000.0;
+        bufferedHeld_ = false;
+    }
 }
 
 void PlayerObject::ReadyHandler() {
@@ -552,6 +586,7 @@ void PlayerObject::GroundProbe() {
                            Mask({GroundCollisionLayer, NoJumpCollisionLayer})))
         return;
     currentState = PlayerStates::Falling;
+    leftGroundAt_ = Time::fixedTime;
     if (Animator* anim = Anim()) anim->SetBool("Jump", true);
     const float runSpeed = PlayerController::instance ? PlayerController::instance->runSpeed : 6.0f;
     if (rb) rb->SetVelocity({runSpeed, 0.0f});
@@ -777,6 +812,8 @@ void PlayerObject::Reset() {
     inputDown = inputUp = inputPersist = false;
     pressSeen_ = releaseSeen_ = false;
     pressStepTime_ = -1000.0;
+    leftGroundAt_ = bufferedPressAt_ = -1000.0;
+    bufferedHeld_ = false;
     climb_ = {};
     upright_ = {};
     hasDoneIntroLanding = false;

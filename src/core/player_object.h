@@ -132,6 +132,7 @@ public:
 private:
     void SampleInput();
     void StepInput();
+    void GraceForPresses();
     void ReadyHandler();
     void JumpingHandler();
     void FallingHandler();
@@ -167,6 +168,9 @@ private:
     int skinIndex_ = -1;
     bool pressSeen_ = false, releaseSeen_ = false;  // touch edges waiting for the next fixed step
     double pressStepTime_ = -1000.0;                 // the end of the step that took the last press
+    double leftGroundAt_ = -1000.0;                  // when it last ran off an edge
+    double bufferedPressAt_ = -1000.0;               // a press made in the air, kept for the landing
+    bool bufferedHeld_ = false;                      // and still held
     struct Climb {
         bool active = false;
         Vector2 start;
