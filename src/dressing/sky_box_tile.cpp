@@ -40,6 +40,8 @@ void SkyBoxTile::Start() {
     }
     shuffle = 0;
     if (Camera* main = Camera::main()) cameraObj = main->gameObject();
+    // The sky's textures and blend are set now, so the strip's first drawn frame already shows them.
+    Update();
 }
 
 void SkyBoxTile::SetSlot(int slot, GameObject& copy) {

@@ -293,6 +293,9 @@ void Scene::Frame(float deltaSeconds) {
     callAll(2, &Component::LateUpdate);
     sequences_.StepEndOfFrame();
     for (size_t i = 0; i < endOfFrame_.size(); ++i) endOfFrame_[i]();
+    // What woke during this frame (a run loaded by a tap, a backdrop switched on) lays itself
+    // out before it is first drawn, so no frame shows it half made.
+    RunPendingStarts();
     for (SceneSystem* s : SystemsSnapshot()) s->Render();
     RunDestroyQueue();
     for (SceneSystem* s : SystemsSnapshot()) s->EndFrame();

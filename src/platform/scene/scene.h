@@ -7,7 +7,7 @@
 //   4. timed sequences
 //   5. LateUpdate
 //   6. end-of-frame sequences, then end-of-frame callbacks
-//   7. systems' Render
+//   7. Start for components that woke during the frame, then systems' Render
 //   8. deferred destruction
 // Activation changes take effect at once (with their callbacks); creation, destruction and list
 // changes made during iteration never disturb the iteration itself.

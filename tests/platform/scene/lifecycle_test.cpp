@@ -411,5 +411,28 @@ TEST_F(LifecycleTest, FrameOrderAndFixedSteps) {
     scene.RemoveSystem(&probe);
 }
 
+TEST_F(LifecycleTest, WhatWakesDuringAFrameStartsBeforeThatFrameIsDrawn) {
+    class Probe : public SceneSystem {
+    public:
+        Journal* journal = nullptr;
+        void Render() override { journal->push_back("render"); }
+    } probe;
+    probe.journal = &journal;
+    scene.AddSystem(&probe);
+    GameObject* later = scene.CreateGameObject("Later");
+    later->SetActive(false);
+    Add(later);
+    Recorder* waker = Add(scene.CreateGameObject("Waker"));
+    waker->onUpdate = [&](Recorder&) {
+        if (!later->activeSelf()) later->SetActive(true);
+    };
+    Step();
+    scene.RemoveSystem(&probe);
+    auto at = [&](const std::string& what) { return std::find(journal.begin(), journal.end(), what) - journal.begin(); };
+    ASSERT_LT(at("Later.Start"), static_cast<long>(journal.size()));
+    EXPECT_LT(at("Later.Start"), at("render")) << "laid out before its first picture";
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "Later.Update"), 0) << "its first Update is the next frame's";
+}
+
 }  // namespace
 }  // namespace tw::test
