@@ -75,6 +75,8 @@ int GameApp::StartUp() {
     };
     if (!content_->LoadProject()) return failStart("loading the project file");
     if (!content_->project().sortingLayers.empty()) SortingLayers::Define(content_->project().sortingLayers);
+    // Sound takes the longest to make; it is synthesised meanwhile the fonts, window and scene load.
+    Audio::Prepare({options_.contentDir});
     if (std::string fontError; !TextSystem::Get().Init(&fontError)) Debug::LogError("Text: " + fontError);
     Screen::width = options_.windowWidth;
     Screen::height = options_.windowHeight;
@@ -221,6 +223,7 @@ int GameApp::RunWindow() {
         }
         scene_->Frame(dt);  // the render system presents at vsync
         ++frames;
+        FrameDone();
         // Without vsync (some virtual displays) keep to about --fps frames a second.
         const auto pace = std::chrono::duration<float>(frameSeconds_ * 0.9f);
         auto spent = clock::now() - now;
@@ -264,6 +267,15 @@ float GameApp::NextHeadlessFrame() {
 void GameApp::AdvanceFrame() {
     PumpWindow();
     scene_->Frame(NextHeadlessFrame());
+    FrameDone();
+}
+
+void GameApp::FrameDone() {
+    if (firstFrameLogged_) return;
+    firstFrameLogged_ = true;
+    // How long a player waits for a picture; the start-up benchmark reads this line.
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - launched_).count();
+    Debug::Log(fmt::format("First frame {} {:.0f} ms after launch", window_ ? "shown" : "made", ms));
 }
 
 void GameApp::AppEvent(std::string_view event) {

@@ -1,5 +1,6 @@
 #pragma once
 // The game's lifecycle around the frame loop: start-up, the frames, application events, quit.
+#include <chrono>
 #include <memory>
 
 #include "options.h"
@@ -37,6 +38,7 @@ private:
     int RunScript();
     void PumpWindow();
     float NextHeadlessFrame();  // the nominal frame time, jittered when asked
+    void FrameDone();
     bool WriteScreenshot(const std::string& path, std::string* written);
     std::string DefaultScreenshotPath() const;
 
@@ -56,6 +58,8 @@ private:
     bool quitSaved_ = true;  // the final save went through
     float frameSeconds_ = 1.0f / 60.0f;
     uint64_t jitterState_ = 0;  // the jitter's own generator: the game's shared one stays untouched
+    std::chrono::steady_clock::time_point launched_ = std::chrono::steady_clock::now();
+    bool firstFrameLogged_ = false;
 };
 
 }  // namespace tw

@@ -191,6 +191,7 @@ TEST_F(PictureTest, WindowOpensUnderAVirtualDisplay) {
     EXPECT_GT(DistinctColours(img), 100);
     std::string log = Slurp(dir.path() / "data" / "tumblewick.log");
     EXPECT_NE(log.find("Window open: 360x640"), std::string::npos) << log;
+    EXPECT_NE(log.find("First frame shown"), std::string::npos) << log;
 }
 
 }  // namespace

@@ -284,6 +284,22 @@ public:
 
 std::unique_ptr<Mixer> g_mixer;
 
+// Sounds synthesised on a worker while the rest of start-up goes on (window, fonts, scene).
+struct Synthesis {
+    std::filesystem::path dataDir;
+    SoundBank bank;  // the recipes below point into its map, whose nodes survive a move
+    std::vector<const SoundRecipe*> recipes;
+    int sampleRate = 0;
+    std::unique_ptr<SynthesisJob> job;
+    std::chrono::steady_clock::time_point began;
+};
+std::unique_ptr<Synthesis> g_synthesis;
+
+std::filesystem::path DataDirOf(const AudioOptions& options) {
+    if (!options.dataDir.empty()) return options.dataDir;
+    return Content::Current() ? Content::Current()->dataDir() : std::filesystem::path(TW_DEFAULT_DATA_DIR);
+}
+
 class FrameHookSystem final : public SceneSystem {
 public:
     void EndFrame() override { Audio::Update(Time::unscaledDeltaTime); }
@@ -319,12 +335,26 @@ void RegisterHarnessCommand() {
 
 namespace Audio {
 
+void Prepare(const AudioOptions& options) {
+    auto syn = std::make_unique<Synthesis>();
+    syn->dataDir = DataDirOf(options);
+    syn->bank.Load(syn->dataDir);
+    syn->sampleRate = syn->bank.mixer().sampleRate;
+    for (const auto& [name, recipe] : syn->bank.recipes()) syn->recipes.push_back(&recipe);
+    syn->began = std::chrono::steady_clock::now();
+    syn->job = std::make_unique<SynthesisJob>(syn->recipes, syn->sampleRate);
+    syn->job->Launch(std::max(1u, SynthesisJob::Cores() - 1));  // a core stays with the window and the scene
+    g_synthesis = std::move(syn);
+}
+
 bool Start(const AudioOptions& options) {
+    std::unique_ptr<Synthesis> syn = std::move(g_synthesis);  // taken before Shutdown drops it
     Shutdown();
     auto m = std::make_unique<Mixer>();
-    std::filesystem::path dataDir = options.dataDir;
-    if (dataDir.empty()) dataDir = Content::Current() ? Content::Current()->dataDir() : TW_DEFAULT_DATA_DIR;
-    m->bank.Load(dataDir);
+    std::filesystem::path dataDir = DataDirOf(options);
+    if (syn && syn->dataDir != dataDir) syn.reset();  // prepared for another folder: start over
+    if (syn) m->bank = std::move(syn->bank);
+    else m->bank.Load(dataDir);
     const MixerConfig& cfg = m->bank.mixer();
 
     std::string report;
@@ -344,10 +374,17 @@ bool Start(const AudioOptions& options) {
         m->backend = std::move(null);
     }
 
-    auto t0 = std::chrono::steady_clock::now();
+    auto t0 = syn ? syn->began : std::chrono::steady_clock::now();
     std::vector<const SoundRecipe*> recipes;
-    for (const auto& [name, recipe] : m->bank.recipes()) recipes.push_back(&recipe);
-    std::vector<std::vector<float>> rendered = SynthesizeAll(recipes, m->backend->sampleRate());
+    std::vector<std::vector<float>> rendered;
+    if (syn && syn->sampleRate == m->backend->sampleRate()) {
+        recipes = std::move(syn->recipes);
+        rendered = syn->job->Finish();  // this thread lends a hand with what is left
+    } else {
+        if (syn) syn->job.reset();  // made at another rate: not used, and stopped before its recipes go
+        for (const auto& [name, recipe] : m->bank.recipes()) recipes.push_back(&recipe);
+        rendered = SynthesizeAll(recipes, m->backend->sampleRate());
+    }
     for (size_t i = 0; i < recipes.size(); ++i) {
         PreparedSound s{recipes[i]->name, recipes[i]->category, std::move(rendered[i]), recipes[i]->loop};
         Sound& sound = m->prepared[recipes[i]->name];
@@ -377,7 +414,10 @@ bool Start(const AudioOptions& options) {
     return true;
 }
 
-void Shutdown() { g_mixer.reset(); }
+void Shutdown() {
+    g_mixer.reset();
+    g_synthesis.reset();  // waits for a synthesis still running
+}
 bool IsStarted() { return g_mixer != nullptr; }
 
 void Update(float unscaledSeconds) {

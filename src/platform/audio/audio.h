@@ -45,6 +45,9 @@ namespace Audio {
 // Reads the recipes, opens the backend and synthesises every sound. False only when no
 // backend opened; recipe errors are logged (Errors()) and those sounds are left out.
 bool Start(const AudioOptions& options = {});
+// Optional, before Start: reads the recipes and synthesises them on a worker thread, so that
+// opening the window and loading the scene go on meanwhile; Start then takes the sounds.
+void Prepare(const AudioOptions& options = {});
 void Shutdown();
 bool IsStarted();
 

@@ -1,5 +1,7 @@
 #include "platform/audio/synth.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -338,29 +340,54 @@ std::vector<float> Synthesize(const SoundRecipe& r, int sampleRate) {
     return out;
 }
 
-std::vector<std::vector<float>> SynthesizeAll(const std::vector<const SoundRecipe*>& recipes, int sampleRate) {
-    std::vector<std::vector<float>> out(recipes.size());
+
+SynthesisJob::SynthesisJob(std::vector<const SoundRecipe*> recipes, int sampleRate)
+    : recipes_(std::move(recipes)), out_(recipes_.size()), sampleRate_(sampleRate) {
     // The costliest first (long loops with many voices), so no thread is left with one at the end.
-    std::vector<size_t> order(recipes.size());
-    std::vector<double> cost(recipes.size());
-    for (size_t i = 0; i < recipes.size(); ++i) {
-        order[i] = i;
+    order_.resize(recipes_.size());
+    std::vector<double> cost(recipes_.size());
+    for (size_t i = 0; i < recipes_.size(); ++i) {
+        order_[i] = i;
         double notes = 0;
-        for (const auto& v : recipes[i]->voices) notes += 1.0 + static_cast<double>(v.notes.size()) * 0.1;
-        cost[i] = RenderedSeconds(*recipes[i]) * notes;
+        for (const auto& v : recipes_[i]->voices) notes += 1.0 + static_cast<double>(v.notes.size()) * 0.1;
+        cost[i] = RenderedSeconds(*recipes_[i]) * notes;
     }
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return cost[a] > cost[b]; });
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t k = next++; k < order.size(); k = next++) out[order[k]] = Synthesize(*recipes[order[k]], sampleRate);
-    };
-    unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-    n = std::min<unsigned>(n, static_cast<unsigned>(std::max<size_t>(1, recipes.size())));
-    std::vector<std::thread> threads;
-    for (unsigned t = 1; t < n; ++t) threads.emplace_back(work);
-    work();
-    for (auto& t : threads) t.join();
-    return out;
+    std::stable_sort(order_.begin(), order_.end(), [&](size_t a, size_t b) { return cost[a] > cost[b]; });
+}
+
+SynthesisJob::~SynthesisJob() {
+    next_ = order_.size();  // whatever is left is not wanted
+    for (auto& t : threads_) t.join();
+}
+
+void SynthesisJob::Work() {
+    for (size_t k = next_++; k < order_.size(); k = next_++) out_[order_[k]] = Synthesize(*recipes_[order_[k]], sampleRate_);
+}
+
+void SynthesisJob::Launch(unsigned threads) {
+    threads = std::min<unsigned>(threads, static_cast<unsigned>(recipes_.size()));
+    for (unsigned t = 0; t < threads; ++t) threads_.emplace_back([this] { Work(); });
+}
+
+std::vector<std::vector<float>> SynthesisJob::Finish() {
+    Work();
+    for (auto& t : threads_) t.join();
+    threads_.clear();
+    return std::move(out_);
+}
+
+unsigned SynthesisJob::Cores() {
+#ifdef __linux__
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<unsigned>(std::clamp(CPU_COUNT(&set), 1, 8));
+#endif
+    return std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+}
+
+std::vector<std::vector<float>> SynthesizeAll(const std::vector<const SoundRecipe*>& recipes, int sampleRate) {
+    SynthesisJob job(recipes, sampleRate);
+    job.Launch(SynthesisJob::Cores() - 1);
+    return job.Finish();
 }
 
 }  // namespace tw

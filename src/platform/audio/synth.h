@@ -5,7 +5,9 @@
 // or as a sequence of notes. The mix may get a filter and an echo. Loops are rendered so the
 // end runs into the start without a click. The output is mono float in [-1, 1].
 #include <cstdint>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace tw {
@@ -97,6 +99,29 @@ std::vector<float> Synthesize(const SoundRecipe& recipe, int sampleRate);
 
 // Renders several recipes on worker threads; the results are in the order given.
 std::vector<std::vector<float>> SynthesizeAll(const std::vector<const SoundRecipe*>& recipes, int sampleRate);
+
+// The same, in two halves: Launch puts worker threads on it, and Finish has the calling thread
+// join the work until every recipe is rendered. Start-up launches it early, goes on with its
+// own work, and finishes it when the sounds are needed.
+class SynthesisJob {
+public:
+    SynthesisJob(std::vector<const SoundRecipe*> recipes, int sampleRate);
+    ~SynthesisJob();
+    SynthesisJob(const SynthesisJob&) = delete;
+    SynthesisJob& operator=(const SynthesisJob&) = delete;
+    void Launch(unsigned threads);
+    std::vector<std::vector<float>> Finish();
+    static unsigned Cores();  // the cores this process may run on (its affinity), at most 8
+
+private:
+    void Work();
+    std::vector<const SoundRecipe*> recipes_;
+    std::vector<std::vector<float>> out_;
+    std::vector<size_t> order_;
+    std::atomic<size_t> next_{0};
+    std::vector<std::thread> threads_;
+    int sampleRate_;
+};
 
 // The length in seconds a recipe renders to.
 float RenderedSeconds(const SoundRecipe& recipe);

@@ -210,7 +210,14 @@ public:
     void SetClip(const PixelRect& a) override { drawer_.SetClip(a); }
     void Draw(const DrawList& list) override { drawer_.Draw(list); }
     bool ReadPixels(Image& out) override { return ReadRenderer(drawer_.renderer, width(), height(), out); }
-    void Present() override { SDL_RenderPresent(drawer_.renderer); }
+    void Present() override {
+        SDL_RenderPresent(drawer_.renderer);
+        // The window opens hidden and appears with its first finished frame, never black.
+        if (!shown_) {
+            SDL_ShowWindow(window_);
+            shown_ = true;
+        }
+    }
     int width() const override {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(drawer_.renderer, &w, &h);
@@ -263,6 +270,7 @@ private:
     SDL_Window* window_;
     SdlDrawer drawer_;
     bool minimized_ = false;
+    bool shown_ = false;
 };
 
 bool EnsureVideo(bool offscreen, std::string* error) {
@@ -303,7 +311,7 @@ std::unique_ptr<WindowBackend> CreateWindowBackend(int width, int height, const 
                                                    std::string* error) {
     if (!EnsureVideo(false, error)) return nullptr;
     SDL_Window* w = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (!w) {
         if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;

@@ -62,6 +62,32 @@ protected:
     uint64_t logStart = 0;
 };
 
+// The sounds made ahead on a worker, while start-up goes on, are the ones Start would make.
+TEST_F(AudioTest, SoundsPreparedAheadAreTheSameAsThoseMadeAtStart) {
+    auto endOf = [&](const char* name) {
+        NullAudioBackend* r = Audio::Recorder();
+        r->ClearRecords();
+        Audio::Play(name);
+        for (int i = 0; i < 100; ++i) {
+            Audio::Update(0.01f);
+            for (const AudioRecord& a : r->records())
+                if (a.kind == AudioRecord::Kind::End) return a.time;
+        }
+        return -1.0;
+    };
+    const std::vector<std::string> names = Audio::SoundNames();
+    const double voice = endOf("Voice"), splash = endOf("Splash");
+    ASSERT_GT(voice, 0.0);
+    for (const auto& folder : {dir.path(), dir.path() / "elsewhere"}) {  // prepared for this folder, then for another
+        Audio::Shutdown();
+        Audio::Prepare({folder, AudioOptions::Backend::Null});
+        ASSERT_TRUE(Audio::Start({dir.path(), AudioOptions::Backend::Null}));
+        EXPECT_EQ(Audio::SoundNames(), names);
+        EXPECT_DOUBLE_EQ(endOf("Voice"), voice);
+        EXPECT_DOUBLE_EQ(endOf("Splash"), splash);
+    }
+}
+
 TEST_F(AudioTest, RecorderSeesWhatPlaysWithItsCategoryAndLevel) {
     SoundHandle h = Audio::Play("Blip");
     ASSERT_TRUE(h);
