@@ -458,6 +458,21 @@ TEST_F(ParallaxTest, WithResetALayerComesBackToItsPlaceAndFollowsOnFromTheCamera
     EXPECT_FLOAT_EQ(layer->transform()->position().x, 4);
 }
 
+TEST_F(ParallaxTest, ABoundedLayerFallsNoFurtherBehindThanItsDrift) {
+    Parallax* layer = Layer({0.8f, 0.8f, 0}, true);
+    layer->maxDrift = {0, 1.5f, 0};  // unbounded along x
+    Frames(1);
+    // A course that sinks for minutes: the camera goes down 30 units in small steps.
+    for (int i = 0; i < 60; ++i) MoveCamera({1, -0.5f, 0});
+    EXPECT_NEAR(layer->transform()->position().x, 2 + 60 * 0.8f, 1e-3f);
+    EXPECT_NEAR(layer->transform()->position().y, 1 - 30 + 1.5f, 1e-4f) << "held at the bound, not 6 units up";
+    // Going back up it lags the other way, at its own rate, until it meets the other bound.
+    MoveCamera({0, 5, 0});
+    EXPECT_NEAR(layer->transform()->position().y, 1 - 30 + 1.5f + 4, 1e-4f);
+    MoveCamera({0, 20, 0});
+    EXPECT_NEAR(layer->transform()->position().y, 1 - 5 - 1.5f, 1e-4f);
+}
+
 struct GradientCase {
     int value;
     const char* expected;  // which field answers
