@@ -13,6 +13,7 @@
 #include "hazards/rope_segment.h"
 #include "hazards/rotator.h"
 #include "hazards/straight_line.h"
+#include "hazards/swoop_path_line.h"
 #include "hazards/waypoint_nav.h"
 #include "platform/scene/component_type.h"
 
@@ -33,6 +34,7 @@ void RegisterHazardsTerrainComponents() {
     registry.Register<CustomRopeSegmentSpawn>("CustomRopeSegmentSpawn");
     registry.Register<Rotator>("Rotator");
     registry.Register<StraightLine>("StraightLine");
+    registry.Register<SwoopPathLine>("SwoopPathLine");
     registry.Register<FinishLine>("FinishLine");
 }
 

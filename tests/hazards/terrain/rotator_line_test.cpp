@@ -3,6 +3,7 @@
 
 #include "hazards/rotator.h"
 #include "hazards/straight_line.h"
+#include "hazards/swoop_path_line.h"
 #include "platform/base/random.h"
 #include "platform/render/line_renderer.h"
 #include "terrain_fixture.h"
@@ -118,6 +119,48 @@ TEST_F(StraightLineUpdateTest, ItFollowsItsPointsEveryFrameOnlyWithAutoUpdate) {
         straight->UpdatePosition();
         EXPECT_EQ(line->GetPosition(0), Vector3(5, 5, 0));
     }
+}
+
+class SwoopPathLineTest : public TerrainTest {};
+
+// A flyer's path from (10, 8) down to (0, 1) and up to (-10, 8): the line shows what is ahead of it.
+TEST_F(SwoopPathLineTest, TheLineRunsFromTheFlyerOnAndIsGoneOnceThePathIsFlown) {
+    GameObject* g = Obj("Eagle", {0, 0});
+    g->SetActive(false);
+    GameObject* points = Obj("Points", {0, 0}, "Default", g->transform());
+    Obj("P0", {10, 8}, "Default", points->transform());
+    Obj("P1", {0, 1}, "Default", points->transform());
+    Obj("P2", {-10, 8}, "Default", points->transform());
+    GameObject* bird = Obj("Bird", {10, 8}, "Default", g->transform());
+    auto* line = g->AddComponent<LineRenderer>();
+    auto* swoop = g->AddComponent<SwoopPathLine>();
+    swoop->flyer = bird->transform();
+    swoop->pointContainer = points->transform();
+    g->SetActive(true);
+    Frame();
+    ASSERT_EQ(line->positionCount(), 3) << "at the start the whole path warns";
+    EXPECT_EQ(line->GetPosition(0), Vector3(10, 8, 0));
+
+    bird->transform()->SetPosition({5, 4.5f, 0});  // half way down
+    Frame();
+    ASSERT_EQ(line->positionCount(), 3);
+    EXPECT_EQ(line->GetPosition(0), Vector3(5, 4.5f, 0));
+    EXPECT_EQ(line->GetPosition(1), Vector3(0, 1, 0));
+
+    bird->transform()->SetPosition({-5, 4.5f, 0});  // climbing out
+    Frame();
+    ASSERT_EQ(line->positionCount(), 2);
+    EXPECT_EQ(line->GetPosition(0), Vector3(-5, 4.5f, 0));
+    EXPECT_EQ(line->GetPosition(1), Vector3(-10, 8, 0));
+
+    for (Vector3 gone : {Vector3(-10, 8, 0), Vector3(-14, 9, 0)}) {  // at the end, then past it
+        bird->transform()->SetPosition(gone);
+        Frame();
+        EXPECT_EQ(line->positionCount(), 0) << "no line left across the sky";
+    }
+    bird->transform()->SetPosition({10, 8, 0});  // the next swoop
+    Frame();
+    EXPECT_EQ(line->positionCount(), 3);
 }
 
 }  // namespace
