@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@
 #include "game/register.h"
 #include "platform/content/content.h"
 #include "platform/render/model.h"
+#include "platform/render/model_renderer.h"
+#include "platform/render/shape_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/texture.h"
 #include "platform/scene/scene.h"
@@ -175,6 +178,130 @@ TEST_F(SceneryContentTest, RowTilesAreMeasuredByTheirWholeWidth) {
         EXPECT_NEAR(width, std::round(width), 1e-3f) << name;
     }
     ExpectNoErrors();
+}
+
+// The height of a row's ground outline at x (the highest of its edges there), in the tile's space.
+std::optional<float> SurfaceAt(const std::vector<Vector2>& outline, float x) {
+    std::optional<float> top;
+    for (size_t i = 0; i < outline.size(); ++i) {
+        Vector2 a = outline[i], b = outline[(i + 1) % outline.size()];
+        if (a.x > b.x) std::swap(a, b);
+        if (x < a.x || x > b.x || b.x - a.x < 1e-6f) continue;
+        float y = a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
+        if (!top || y > *top) top = y;
+    }
+    return top;
+}
+
+// Where a prop meets the ground: its lowest height and the span of x its foot covers there.
+struct Foot {
+    float y = 0, x0 = 0, x1 = 0;
+};
+
+std::optional<Foot> FootOfModel(const GameObject& prop, const ModelRenderer& renderer) {
+    auto model = Models::Get(renderer.model, renderer.age);
+    if (!model) return std::nullopt;
+    std::vector<Matrix4x4> world(model->parts.size());
+    std::vector<Vector3> points;
+    for (size_t i = 0; i < model->parts.size(); ++i) {
+        const ModelPart& part = model->parts[i];
+        Matrix4x4 local = Matrix4x4::TRS(part.position, part.rotation, part.scale);
+        world[i] = part.parent < 0 ? local : world[part.parent] * local;
+        for (const Vector3& v : part.vertices) points.push_back(world[i].MultiplyPoint3x4(v));
+    }
+    if (points.empty()) return std::nullopt;
+    float low = points[0].y;
+    for (const Vector3& v : points) low = std::min(low, v.y);
+    Foot foot{low, 1e9f, -1e9f};
+    for (const Vector3& v : points)
+        if (v.y < low + 0.05f) foot.x0 = std::min(foot.x0, v.x), foot.x1 = std::max(foot.x1, v.x);
+    Vector3 at = prop.transform()->localPosition(), scale = prop.transform()->localScale();
+    return Foot{at.y + foot.y * scale.y, at.x + foot.x0 * scale.x, at.x + foot.x1 * scale.x};
+}
+
+// A flat tree: the lowest points of its trunk's outline.
+std::optional<Foot> FootOfOutline(const GameObject& prop) {
+    std::vector<Vector2> points;
+    prop.ForEachComponentInChildren<ShapeRenderer>(true, [&](ShapeRenderer* shape) {
+        Vector3 at = shape->transform()->position() - prop.transform()->parent()->position();
+        for (const Vector2& p : shape->points) points.push_back({p.x + at.x, p.y + at.y});
+    });
+    if (points.empty()) return std::nullopt;
+    float low = points[0].y;
+    for (const Vector2& p : points) low = std::min(low, p.y);
+    Foot foot{low, 1e9f, -1e9f};
+    for (const Vector2& p : points)
+        if (p.y < low + 0.05f) foot.x0 = std::min(foot.x0, p.x), foot.x1 = std::max(foot.x1, p.x);
+    return foot;
+}
+
+TEST_F(SceneryContentTest, EveryPropOfABackdropRowStandsOnTheRowsGround) {
+    // Trees, bushes and ferns stand on their own row's ground, which moves with them: neither
+    // floating above it nor with a trunk hanging below its edge.
+    int props = 0;
+    for (const auto& name : FilesUnder(Data("content/templates/scenery/backdrop"))) {
+        GameObject* tile = content->Template(name);
+        ASSERT_NE(tile, nullptr) << name;
+        std::vector<Vector2> ground;
+        std::vector<GameObject*> standing;
+        for (Transform* child : tile->transform()->children()) {
+            GameObject* g = child->gameObject();
+            auto* shape = g->GetComponent<ShapeRenderer>();
+            if (ground.empty() && shape && shape->shape == ShapeKind::Polygon) {
+                for (const Vector2& p : shape->points)
+                    ground.push_back({p.x + child->localPosition().x, p.y + child->localPosition().y});
+                continue;
+            }
+            const std::string& n = g->name();
+            bool plant = n.rfind("Acacia", 0) == 0 || n.rfind("Bush", 0) == 0 || n.rfind("Pine", 0) == 0 ||
+                         (n.rfind("Tree", 0) == 0 && n.rfind("Treeline", 0) != 0) || n.rfind("Fern", 0) == 0;
+            if (plant || g->GetComponent<ModelRenderer>()) standing.push_back(g);
+        }
+        if (standing.empty() || ground.empty()) continue;  // icebergs float on a sea
+        for (GameObject* prop : standing) {
+            auto* model = prop->GetComponent<ModelRenderer>();
+            std::optional<Foot> foot = model ? FootOfModel(*prop, *model) : FootOfOutline(*prop);
+            ASSERT_TRUE(foot) << name << "/" << prop->name();
+            ++props;
+            float low = 1e9f, high = -1e9f;
+            for (int i = 0; i <= 8; ++i) {
+                float x = foot->x0 + (foot->x1 - foot->x0) * static_cast<float>(i) / 8.0f;
+                std::optional<float> surface = SurfaceAt(ground, x);
+                ASSERT_TRUE(surface) << name << "/" << prop->name() << " stands off the end of its ground at x " << x;
+                low = std::min(low, *surface), high = std::max(high, *surface);
+            }
+            // Not floating above the lowest ground under its foot, nor sunk far below the highest.
+            const float base = prop->transform()->localPosition().y + (low - 0.02f - foot->y);
+            EXPECT_LE(foot->y, low + 0.02f) << name << "/" << prop->name() << " floats; on its ground it stands at y " << base;
+            EXPECT_GE(foot->y, high - 0.15f) << name << "/" << prop->name() << " hangs below its ground; it stands at y " << base;
+        }
+    }
+    EXPECT_GT(props, 10);
+    ExpectNoErrors();
+}
+
+TEST(SceneryGallery, ToursTheThreeBackdropsBehindThePools) {
+    TempDir dir;
+    GameRun r = RunGame(dir, "--headless --seed 3 --scene backdrop_gallery --data-dir " + (dir.path() / "data").string(),
+                        "{\"cmd\":\"wait\",\"seconds\":2}\n{\"cmd\":\"state\"}\n"
+                        "{\"cmd\":\"find\",\"object\":\"BackdropNames/Savannah\"}\n"
+                        "{\"cmd\":\"wait\",\"seconds\":5}\n{\"cmd\":\"state\"}\n"
+                        "{\"cmd\":\"find\",\"object\":\"BackdropNames/Jungle\"}\n"
+                        "{\"cmd\":\"wait\",\"seconds\":5}\n{\"cmd\":\"state\"}\n"
+                        "{\"cmd\":\"find\",\"object\":\"BackdropNames/Arctic\"}\n"
+                        "{\"cmd\":\"find\",\"object\":\"BackdropNames/Savannah\"}\n"
+                        "{\"cmd\":\"find\",\"object\":\"WaterPool\"}\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto a = r.Answers();
+    ASSERT_EQ(a.size(), 11u) << r.out;
+    EXPECT_EQ(a[1].value("backdrop", ""), "SAVANNAH");
+    EXPECT_EQ(a[2].value("active", false), true) << "named as it shows";
+    EXPECT_EQ(a[4].value("backdrop", ""), "JUNGLE");
+    EXPECT_EQ(a[5].value("active", false), true);
+    EXPECT_EQ(a[7].value("backdrop", ""), "ARCTIC");
+    EXPECT_EQ(a[8].value("active", false), true);
+    EXPECT_EQ(a[9].value("active", true), false) << "one name at a time";
+    EXPECT_EQ(a[10].value("active", false), true) << "the pools stay in front of every backdrop";
 }
 
 TEST(SceneryGallery, ShowsEachEnvironmentWhenAskedThroughTheHarness) {
