@@ -1705,7 +1705,7 @@ def tier0():
     k.jump(2.0, 6, 0.25).snake_pit(4.2, 6).coins(2).jump(2.0, 6, -0.5).coins(3)
     ks.append(k)
     k = Kit("Kit_T0_Pond", 0, 6)
-    k.pool(2.5, 5).coins(2).jump(2.0, 9, 0.25).scored(50).pickup(0.5)
+    k.pool(2.5, 5).coins(2).jump(2.0, 9, 0.25).scored(50).pickup(0.75)
     ks.append(k)
     k = Kit("Kit_T0_Terrace", 0, 5)
     k.wall(1.0, 5).coins(2).wall(1.0, 5).jump(2.0, 7, -1.75).arc(5, 1.0).coins(2)
@@ -2008,6 +2008,7 @@ def main():
             check_kit(k)
             check_hazards(k)
             check_vines(k)
+            space_pickups(k)
         for i, p in enumerate(start.plats):
             p.name = f"P{i}"
         check_kit_start(start)
@@ -2040,6 +2041,56 @@ def main():
                   f"steps; the slide leaves at least {least:.2f} s to press off it")
     print(f"wrote {len(every) + 1} pieces to {KITS_DIR.relative_to(ROOT)} and {SPAWNER_OUT.relative_to(ROOT)}")
     return 0
+
+
+# ---- pickups that must not overlap ---------------------------------------------------------------
+# A coin is drawn about 0.75 across: pickups whose centres come closer than this overlap on screen.
+PICKUP_SPACING = 0.85
+
+
+def coin_path_coins(p0, p1, handles, count, smoothness=15):
+    """Where a CoinSpline puts its coins: the curve sampled as the game samples it (16 points on one
+    segment), then coin i at i / (count - 1) of the way along the samples, by index."""
+    def bez(t):
+        u = 1 - t
+        return tuple(u ** 3 * a + 3 * u * u * t * b + 3 * u * t * t * c + t ** 3 * d
+                     for a, b, c, d in zip(p0, handles[0], handles[1], p1))
+    pts = [tuple(p0)] + [bez(i / smoothness) for i in range(1, smoothness)] + [tuple(p1)]
+    out = []
+    for i in range(count):
+        g = (i / (count - 1)) * (len(pts) - 1)
+        j = min(int(math.floor(g)), len(pts) - 2)
+        t = g - j
+        a, b = pts[j], pts[j + 1]
+        out.append((a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t))
+    return out
+
+
+def space_pickups(k):
+    """Coin paths, scored platforms' coins and the random pickups stay where they are written and
+    must keep apart (the kit fails otherwise); a plain coin of a row that would overlap any of them,
+    or a coin of the row kept before it, is left out."""
+    fixed = []
+    for i, (p0, p1, handles, count) in enumerate(k.coin_paths):
+        fixed += [(x, y, f"coin path {i}") for x, y in coin_path_coins(p0, p1, handles, count)]
+    for p in k.plats:
+        if p.scored is not None:
+            fixed.append(((p.x0 + p.x1) / 2, p.top + 0.8, f"the coin of scored platform {p.name}"))
+    fixed += [(x, y, name) for kind, x, y, _, name in k.spawners if kind == "CoinFoodOrCageRandom"]
+    for i, a in enumerate(fixed):
+        for b in fixed[i + 1:]:
+            if a[2] != b[2] and math.hypot(a[0] - b[0], a[1] - b[1]) < PICKUP_SPACING:
+                raise KitError(f"{k.name}: {a[2]} and {b[2]} overlap at ({a[0]:.2f}, {a[1]:.2f})")
+    kept, placed = [], list(fixed)
+    for sp in k.spawners:
+        kind, x, y = sp[0], sp[1], sp[2]
+        if kind == "Coin" and any(math.hypot(x - px, y - py) < PICKUP_SPACING for px, py, _ in placed):
+            continue
+        if kind == "Coin":
+            placed.append((x, y, sp[4]))
+        kept.append(sp)
+    k.spawners = kept
+
 
 
 def check_kit_start(k):

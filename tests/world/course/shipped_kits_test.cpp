@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <set>
 
@@ -19,6 +20,8 @@
 #include "world/obstacle_manager.h"
 #include "world/obstacle_spawner.h"
 #include "world/obstacles.h"
+#include "world/coin_spline.h"
+#include "world/ground_scorer.h"
 
 namespace tw::test {
 namespace {
@@ -56,6 +59,50 @@ TEST_P(ShippedKitTest, LoadsWithoutErrorsAndEndsOnAnEndPoint) {
     Transform* kill = kit->transform()->Find("KillZone");
     ASSERT_NE(kill, nullptr);
     EXPECT_EQ(kill->gameObject()->layer(), Layers::NameToLayer("Death"));
+}
+
+// Where the kit puts its pickups: each coin of its coin paths (by the paths' own curve), the coins
+// of its scored platforms and of its pickup markers.
+struct Pickup {
+    Vector3 at;
+    std::string what;
+};
+
+std::vector<Pickup> PickupsOf(GameObject& kit) {
+    std::vector<Pickup> out;
+    kit.ForEachComponentInChildren<ObstacleSpawner>(true, [&](ObstacleSpawner* s) {
+        switch (s->obstacle) {
+            case Obstacles::Coin: case Obstacles::CoinFoodOrCageRandom: case Obstacles::Food: case Obstacles::Cage:
+                out.push_back({s->transform()->position(), s->gameObject()->name()});
+                break;
+            default: break;
+        }
+    });
+    kit.ForEachComponentInChildren<CoinSpline>(true, [&](CoinSpline* path) {
+        const int n = path->coinsToSpawnOnSpline;
+        for (int i = 0; i < n; ++i)
+            out.push_back({path->GetPointOnCurve(n > 1 ? static_cast<float>(i) / static_cast<float>(n - 1) : 0.0f),
+                           path->gameObject()->name() + " coin " + std::to_string(i)});
+    });
+    kit.ForEachComponentInChildren<GroundScorer>(true, [&](GroundScorer* scorer) {
+        if (scorer->Coin) out.push_back({scorer->Coin->transform()->position(), scorer->gameObject()->name() + "'s coin"});
+    });
+    return out;
+}
+
+TEST_P(ShippedKitTest, NoTwoPickupsOverlap) {
+    GameObject* kit = content->Template(GetParam());
+    ASSERT_NE(kit, nullptr);
+    const std::vector<Pickup> pickups = PickupsOf(*kit);
+    // A coin is drawn about 0.75 across; a row spaces its coins 0.9 apart.
+    const float spacing = 0.85f;
+    for (size_t i = 0; i < pickups.size(); ++i)
+        for (size_t j = i + 1; j < pickups.size(); ++j) {
+            const Vector3 d = pickups[i].at - pickups[j].at;
+            EXPECT_GE(std::sqrt(d.x * d.x + d.y * d.y), spacing)
+                << pickups[i].what << " and " << pickups[j].what << " overlap near (" << pickups[i].at.x << ", "
+                << pickups[i].at.y << ")";
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Course, ShippedKitTest, ::testing::ValuesIn(ShippedKitNames()),
