@@ -118,8 +118,10 @@ def quad(o):
     else:
         hpos = [L * 0.5 + hx * 0.18, H * o.get("headUp", 0.32), 0]
     hpos = [hpos[0] + o.get("headShift", [0, 0])[0], hpos[1] + o.get("headShift", [0, 0])[1], 0]
+    # On a neck the head follows the neck's top when a cub's neck is shorter.
+    follow = {"follow": "Neck"} if neck else {}
     parts.append(ell("Head", [hx, hy, hz], hpos, o.get("headColor", "fur"), "Body", 10, group="head",
-                     rotation=[0, 0, o.get("headTilt", -4)]))
+                     rotation=[0, 0, o.get("headTilt", -4)], **follow))
     mx, my, mz = o.get("muzzle", [hx * 0.6, hy * 0.5, hz * 0.62])
     snout = o.get("snout", "round")
     if snout == "round":
@@ -237,8 +239,9 @@ def bird(o):
         hp = o.get("headPos", [bx * 0.42, by * 0.48])
         hpos = [hp[0], hp[1], 0]
     hs = o.get("head", 0.72)
+    follow = {"follow": "Neck"} if neck else {}
     parts.append(ell("Head", [hs * 1.05, hs, hs], hpos, o.get("headColor", "feather"), "Body", 10, group="head",
-                     rotation=[0, 0, -tilt]))
+                     rotation=[0, 0, -tilt], **follow))
     bl = o.get("beakLen", 0.45)
     bw = o.get("beakThick", 0.24)
     parts.append(part("Beak", "cone", [bw, bl, bw * o.get("beakFlat", 1.0)], [hs * 0.42, -hs * 0.05, 0], "beak",
@@ -370,7 +373,7 @@ def flipper(o):
                               mirror=True, rotation=[0, 0, a], bias=0.14, offset=[0.1, 0, 0]))
     parts.append(ell("Flipper", [0.7, 0.16, 0.38], [bx * 0.2, -by * 0.4, -bz * 0.42], "dark", "Body", 7, group="leg",
                      mirror=True, rotation=[0, 0, -30]))
-    parts.append(part("TailFlipper", "extrude", [0.7, 0.5, 0.12], [-bx * 0.48, -by * 0.25, 0], "dark", "Body",
+    parts.append(part("TailFlipper", "extrude", [0.7, 0.5, 0.12], [-bx * 0.455, -by * 0.19, 0], "dark", "Body",
                       group="tail", outline=[[0, -0.2], [-1, -0.7], [-0.8, 0], [-1, 0.7], [0, 0.2]],
                       rotation=[90, 0, 0]))
     ages = {"cub": {"scale": 0.6, "groups": {"head": 1.35}}}

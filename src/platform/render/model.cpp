@@ -576,6 +576,14 @@ public:
             byName[n->get<std::string>()] = &p;
         }
         std::map<std::string, int> placed;
+        // Each placed part's own place and its scale as written and at this age, for followers.
+        struct Shaped {
+            std::string parent;
+            Vector3 position;
+            Quaternion rotation;
+            Vector3 authoredScale, scale;
+        };
+        std::map<std::string, Shaped> shaped;
         std::vector<const PartPlan*> todo;
         for (const PartPlan& p : plan.parts)
             if (p.j.contains("name") && p.j["name"].is_string() && byName[p.j["name"].get<std::string>()] == &p) todo.push_back(&p);
@@ -655,8 +663,30 @@ public:
                 scale = Vector3::Scale(scale, g->second);
             }
             part.rotation = Quaternion::Euler(rot);
+            if (auto f = ps.j.find("follow"); f != ps.j.end()) {
+                // Rests on a sibling that its age reshapes (a head on a shortened neck): it moves
+                // with the point of the sibling it rests on, keeping its own shape.
+                auto it = f->is_string() ? shaped.find(f->get<std::string>()) : shaped.end();
+                if (it == shaped.end() || it->second.parent != ps.j.value("parent", "")) {
+                    Error(ps.At("follow"), "expected the name of a part listed before it, on the same parent");
+                } else {
+                    const Shaped& o = it->second;
+                    Vector3 q = Quaternion::Inverse(o.rotation) * (pos - o.position);
+                    q = {q.x / o.authoredScale.x, q.y / o.authoredScale.y, q.z / o.authoredScale.z};
+                    pos = o.position + o.rotation * Vector3::Scale(q, o.scale);
+                }
+            }
+            if (auto l = ps.j.find("loose"); l != ps.j.end()) {
+                if (l->is_boolean()) part.loose = l->get<bool>();
+                else Error(ps.At("loose"), "expected true or false");
+            }
             part.position = pos;
             part.scale = scale;
+            if (!pd.mirrored) {
+                Vector3 authoredScale{1, 1, 1};
+                Vec(ps, "scale", authoredScale, true);
+                shaped[pd.name] = {ps.j.value("parent", ""), pos, part.rotation, authoredScale, scale};
+            }
             if (!Geometry(ps, plan, part)) continue;
             if (pd.mirrored) {
                 // Reflect across the parent's xy plane at the top of the branch; below it the

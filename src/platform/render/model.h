@@ -17,6 +17,11 @@
 //    "override": {"Head": {"size": [1, 1, 1]}},   fields of inherited parts, by name
 //    "remove": ["Mane"]}                           inherited parts (and their children) to drop
 //
+// A part may "follow" a sibling listed before it: where an age reshapes that sibling (a cub's
+// shorter neck), the part moves with the point of it that it rests on, keeping its own shape
+// ("Head": {"parent": "Body", "follow": "Neck"}). "loose": true marks a part that stands apart
+// from the body on purpose (a pebble beside a rock, a puff of smoke).
+//
 // Shapes: "box" and "ellipsoid" take "size" [x, y, z]; ellipsoids take "segments" (around),
 // "rings" (pole to pole) and "roundness" (1 round, towards 0 boxy). "cylinder" and "cone" stand
 // along y with "size" [diameter x, height, diameter z], "top" (cylinder's top radius as a
@@ -53,6 +58,7 @@ struct ModelPart {
     std::vector<Color> triangleColors;
     bool unlit = false;
     float depthBias = 0.0f;  // model units; drawn as if this much nearer (decals: eyes, patches)
+    bool loose = false;      // stands apart from the body on purpose (a pebble beside a rock, smoke)
 };
 
 struct ModelAsset {
