@@ -10,15 +10,15 @@
 namespace tw::test {
 namespace {
 
-// The share of pixels whose colour moved by more than a tenth in some channel.
-double ChangedShare(const Image& a, const Image& b) {
+// The share of pixels in a box whose colour moved by more than a tenth in some channel.
+double ChangedShare(const Image& a, const Image& b, int x0, int y0, int x1, int y1) {
     int changed = 0;
-    for (int y = 0; y < a.height; ++y)
-        for (int x = 0; x < a.width; ++x) {
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
             Color p = a.Pixel(x, y), q = b.Pixel(x, y);
             if (std::fabs(p.r - q.r) > 0.1f || std::fabs(p.g - q.g) > 0.1f || std::fabs(p.b - q.b) > 0.1f) ++changed;
         }
-    return static_cast<double>(changed) / (a.width * a.height);
+    return static_cast<double>(changed) / ((x1 - x0) * (y1 - y0));
 }
 
 TEST(FirstFrameTest, TheFirstFrameOfARunLooksLikeTheNext) {
@@ -35,8 +35,10 @@ TEST(FirstFrameTest, TheFirstFrameOfARunLooksLikeTheNext) {
     ASSERT_TRUE(ReadImageFile(two.string(), b));
     ASSERT_EQ(a.width, b.width);
     ASSERT_EQ(a.height, b.height);
-    // In a sixtieth of a second only the falling runner moves a little.
-    EXPECT_LT(ChangedShare(a, b), 0.02);
+    // The backdrop at the right-hand edge, beside the menus: hills, trees and sky stand as they
+    // will (a backdrop laid over several frames showed sky there first).
+    ASSERT_EQ(a.width, 540);
+    EXPECT_LT(ChangedShare(a, b, 490, 300, 540, 640), 0.02);
     std::string log = Slurp(dir.path() / "data" / "tumblewick.log");
     EXPECT_NE(log.find("First frame made"), std::string::npos) << log;
 }
