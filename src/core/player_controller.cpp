@@ -61,7 +61,7 @@ void PlayerController::Fields(FieldVisitor& v) {
 void PlayerController::Methods(MethodTable& m) {
     m.Add("KillBothPlayers", &PlayerController::KillBothPlayers);
     m.Add("ResetPlayers", &PlayerController::ResetPlayers);
-    m.Add("SetSkin", &PlayerController::SetSkin);
+    m.Add("SetSkin", &PlayerController::SetSkinByIndex);
     m.Add("SetScore", &PlayerController::SetScore);
     m.Add("UpdateScore", &PlayerController::UpdateScore);
     m.Add("SaveScore", &PlayerController::SaveScore);
@@ -72,7 +72,7 @@ void PlayerController::Methods(MethodTable& m) {
     m.Add("RescueAd", &PlayerController::RescueAd);
     m.Add("Rescue", &PlayerController::Rescue);
     m.Add("SetGravityMod", &PlayerController::SetGravityModText);
-    m.Add("SetTimeScale", &PlayerController::SetTimeScale);
+    m.Add("SetTimeScale", &PlayerController::SetTimeScaleInRange);
     m.Add("DeletePrefs", &PlayerController::DeletePrefs);
     m.Add("ToggleSecondCharacter", &PlayerController::ToggleSecondCharacterAtRunner);
     m.Add("score", &PlayerController::score);
@@ -424,17 +424,31 @@ void PlayerController::SetGravityMod(float gravityMod) {
         if (PlayerBodyHook* body = BodyHook(slot)) body->SetGravityScale(gravityMod);
 }
 
-void PlayerController::SetGravityModText(std::string gravityMod) {
+MethodStatus PlayerController::SetGravityModText(std::string gravityMod) {
     float value = 0.0f;
     auto [end, ec] = std::from_chars(gravityMod.data(), gravityMod.data() + gravityMod.size(), value);
-    if (ec != std::errc() || end != gravityMod.data() + gravityMod.size()) {
-        Debug::LogWarning("SetGravityMod: '" + gravityMod + "' is not a number");
-        return;
-    }
+    if (ec != std::errc() || end != gravityMod.data() + gravityMod.size() || !std::isfinite(value))
+        return MethodStatus::Failed("'" + gravityMod + "' is not a number");
     SetGravityMod(value);
+    return {};
 }
 
 void PlayerController::SetTimeScale(float scale) { Time::timeScale = scale; }
+
+MethodStatus PlayerController::SetTimeScaleInRange(float scale) {
+    if (!(scale >= 0.0f && scale <= 100.0f))
+        return MethodStatus::Failed("the time scale is from 0 to 100, not " + std::to_string(scale));
+    SetTimeScale(scale);
+    return {};
+}
+
+MethodStatus PlayerController::SetSkinByIndex(bool firstCharacter, int skinID) {
+    if (!SkinAt(skinID))
+        return MethodStatus::Failed("no character at index " + std::to_string(skinID) + " (there are " +
+                                    std::to_string(skinInfo.size()) + ")");
+    SetSkin(firstCharacter, skinID);
+    return {};
+}
 
 void PlayerController::DeletePrefs() {
     Prefs::DeleteAll();

@@ -107,7 +107,7 @@ public:
     void Rescue();
 
     void SetGravityMod(float gravityMod);
-    void SetGravityModText(std::string gravityMod);
+    MethodStatus SetGravityModText(std::string gravityMod);  // fails on a text that is no number
     void SetTimeScale(float scale);
     void DeletePrefs();
 
@@ -122,6 +122,10 @@ public:
     static void ResetClassState();
 
 private:
+    // The registered forms: a character index the catalogue lacks or a time scale outside 0 to
+    // 100 is the caller's failure, and nothing is changed or stored.
+    MethodStatus SetSkinByIndex(bool firstCharacter, int skinID);
+    MethodStatus SetTimeScaleInRange(float scale);
     void BuildLockedLists();
     int currentLevel_ = 0;
     std::string deathLine_;  // the "Death: " log line, composed here

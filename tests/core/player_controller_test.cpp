@@ -5,6 +5,8 @@
 #include "core/player_vars.h"
 #include "core/roster_progression_hooks.h"
 #include "platform/gui/text_label.h"
+#include "platform/scene/invoke.h"
+#include "platform/scene/time.h"
 #include "round_fixture.h"
 
 namespace tw::test {
@@ -340,6 +342,34 @@ TEST_F(PlayerControllerTest, ARescueBoughtWithAnAdvertUnlocksTheRunnersCharacter
     EXPECT_TRUE(roster->skinInfo[4].IsUnlocked());
     EXPECT_EQ(roster->commons, std::vector<int>{1}) << "Seal left the lockable pools";
     EXPECT_EQ(analytics.Names().back(), "AdSource:RetryRescue");
+}
+
+TEST_F(PlayerControllerTest, OperationsCalledByNameRefuseWhatTheyCannotUse) {
+    Build([&] { roster->skinInfo[3].initiallyUnlocked = true; });
+    Frame();
+    const struct {
+        const char* method;
+        nlohmann::json args;
+        const char* says;
+    } cases[] = {
+        {"SetSkin", {true, 99999}, "no character at index 99999"},
+        {"SetSkin", {false, -5}, "no character at index -5"},
+        {"SetTimeScale", {-1.0}, "the time scale is from 0 to 100"},
+        {"SetTimeScale", {1e30}, "the time scale is from 0 to 100"},
+        {"SetGravityMod", {"heavy"}, "'heavy' is not a number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.method + std::string(" ") + c.args.dump());
+        std::string error;
+        EXPECT_FALSE(InvokeMethod(roster->gameObject(), "PlayerController", c.method, c.args, &error));
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
+    EXPECT_EQ(StoredKeys::ReadInt(StoredKeys::LastCharacter1), 3) << "nothing stored";
+    EXPECT_EQ(StoredKeys::ReadInt(StoredKeys::LastCharacter2), 3);
+    EXPECT_FLOAT_EQ(Time::timeScale, 1.0f);
+    std::string error;
+    EXPECT_TRUE(InvokeMethod(roster->gameObject(), "PlayerController", "SetSkin", {true, 1}, &error)) << error;
+    EXPECT_EQ(StoredKeys::ReadInt(StoredKeys::LastCharacter1), 1);
 }
 
 TEST_F(PlayerControllerTest, TheGravityModifierAcceptsOnlyNumbers) {
