@@ -240,5 +240,19 @@ TEST_F(ProgressTest, ClockShiftsAddUpToAHundredYearsAtMost) {
     EXPECT_NEAR(years, 100.0, 0.01);
 }
 
+TEST_F(ProgressTest, TheClockGoesBackAsADeviceClockSetByHandDoes) {
+    auto a = Play(R"({"cmd":"clock","advance_hours":-48}
+{"cmd":"clock","advance_hours":-876600}
+{"cmd":"clock","advance_hours":12.5}
+)");
+    ASSERT_EQ(a.size(), 3u);
+    ASSERT_EQ(a[0]["ok"], true) << a[0].dump();
+    EXPECT_DOUBLE_EQ(a[0]["shift_hours"].get<double>(), -48.0);
+    const double behind = static_cast<double>(std::time(nullptr)) - a[0]["now"].get<double>();
+    EXPECT_NEAR(behind, 48 * 3600.0, 60.0);
+    EXPECT_EQ(a[1]["ok"], false) << "a hundred years back on top of two days is past the bound";
+    EXPECT_DOUBLE_EQ(a[2]["shift_hours"].get<double>(), -35.5);
+}
+
 }  // namespace
 }  // namespace tw::test

@@ -232,8 +232,10 @@ bool Harness::Dispatch(const std::string& name, const json& cmd, json& answer, s
     }
     if (name == "clock") {
         auto h = cmd.find("advance_hours");
-        if (h == cmd.end() || !h->is_number() || !(h->get<double>() >= 0 && h->get<double>() <= 24.0 * 365 * 100)) {
-            error = "clock needs \"advance_hours\": a number of hours from 0 up";
+        // Back is allowed too: a player may set the device clock back by hand.
+        const double limit = static_cast<double>(Clock::kMaxShift.count());
+        if (h == cmd.end() || !h->is_number() || !(std::abs(h->get<double>()) <= limit)) {
+            error = fmt::format("clock needs \"advance_hours\": a number of hours from -{0} to {0}", Clock::kMaxShift.count());
             return false;
         }
         if (!Clock::Advance(std::chrono::seconds(static_cast<long long>(std::llround(h->get<double>() * 3600.0))))) {
