@@ -2,7 +2,7 @@
 
 #include "platform/audio/audio.h"
 #include "platform/scene/time.h"
-#include "world/bezier_curve.h"
+#include "util/bezier_curve.h"
 
 namespace tw {
 

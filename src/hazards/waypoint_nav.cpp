@@ -9,7 +9,7 @@
 namespace tw {
 
 void WaypointNav::Fields(FieldVisitor& v) {
-    Behaviour::Fields(v);
+    AnimalReach::Fields(v);
     v("waypoints", waypoints);
     v("moveSpeed", moveSpeed);
     v("frenzyMoveSpeedBoost", frenzyMoveSpeedBoost);
@@ -21,6 +21,8 @@ void WaypointNav::Fields(FieldVisitor& v) {
     v("curWaypoint", curWaypoint);
     v("direction", direction);
 }
+
+Vector3 WaypointNav::ReachCentre() const { return transform()->position(); }
 
 void WaypointNav::Awake() {
     if (!waitForInit) Init(waypoints);

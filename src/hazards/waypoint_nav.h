@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "platform/base/vector.h"
+#include "core/animal_reach.h"
 #include "platform/scene/component.h"
 
 namespace tw {
 
-class WaypointNav : public Behaviour {
+class WaypointNav : public AnimalReach {
 public:
     static constexpr const char* kKillCause = "Eaten by swimming fish";
 
@@ -37,6 +38,10 @@ public:
     void Init(const std::vector<Ref<Transform>>& _waypoints);
     // The same with the waypoints' local positions given directly.
     void Init(const std::vector<Vector3>& localPositions);
+
+    // It turns on a body within playerRadius of itself.
+    Vector3 ReachCentre() const override;
+    float ReachRadius() const override { return playerRadius; }
 };
 
 }  // namespace tw

@@ -1,5 +1,6 @@
 #include "util/register_util.h"
 
+#include "util/bezier_curve.h"
 #include "util/coroutine_target.h"
 #include "util/on_event.h"
 #include "util/pool_pfx.h"
@@ -13,6 +14,7 @@ void RegisterUtilComponents() {
     registry.Register<OnEvent>("OnEvent");
     registry.Register<CoroutineTarget>("CoroutineTarget");
     registry.Register<PoolPFX>("PoolPFX");
+    registry.Register<BezierCurve>("BezierCurve");
 }
 
 }  // namespace tw

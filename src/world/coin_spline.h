@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/scene/ref.h"
-#include "world/bezier_curve.h"
+#include "util/bezier_curve.h"
 
 namespace tw {
 

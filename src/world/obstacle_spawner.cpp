@@ -12,7 +12,7 @@
 #include "platform/scene/game_object.h"
 #include "util/pool_manager.h"
 #include "util/stored_keys.h"
-#include "world/bezier_curve.h"
+#include "util/bezier_curve.h"
 #include "world/ground_spawner.h"
 #include "world/obstacle_art.h"
 #include "world/obstacle_hooks.h"

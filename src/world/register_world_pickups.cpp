@@ -1,7 +1,6 @@
 #include "world/register_world_pickups.h"
 
 #include "platform/scene/component_type.h"
-#include "world/bezier_curve.h"
 #include "world/coin.h"
 #include "world/coin_spline.h"
 #include "world/food.h"
@@ -24,7 +23,6 @@ void RegisterWorldPickupsComponents() {
     registry.Register<Coin>("Coin");
     registry.Register<Food>("Food");
     registry.Register<RescueCage>("RescueCage");
-    registry.Register<BezierCurve>("BezierCurve");
     registry.Register<CoinSpline>("CoinSpline");
     registry.Register<GroundScorer>("GroundScorer");
     registry.Register<FTUEControl>("FTUEControl");

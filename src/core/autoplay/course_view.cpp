@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/animal_reach.h"
 #include "core/platforms/moving_platform_tracker.h"
 #include "core/player_object.h"
-#include "hazards/waypoint_nav.h"
 #include "platform/physics/collider2d.h"
 #include "platform/physics/physics2d.h"
 #include "platform/anim/animator.h"
@@ -31,7 +31,7 @@ bool IsStrikeZone(const Collider2D* c) {
     const GameObject* g = c ? c->gameObject() : nullptr;
     if (!g || !c->isTrigger()) return false;
     // An animal that rushes at what comes near shows its body as a trigger (its reach is watched).
-    if (g->GetComponent<WaypointNav>()) return true;
+    if (g->GetComponent<AnimalReach>()) return true;
     for (const ComponentType* t : sensors)
         if (g->GetComponent(*t)) return true;
     return false;
@@ -409,7 +409,7 @@ bool Solve3(const double m[3][3], const double b[3], double x[3]) {
 bool IsAnimal(const Collider2D* c) {
     if (const Rigidbody2D* rb = c->attachedRigidbody(); rb && rb->bodyType() != RigidbodyType2D::Static) return true;
     const GameObject* g = c->gameObject();
-    if (g->GetComponent<WaypointNav>()) return true;
+    if (g->GetComponent<AnimalReach>()) return true;
     if (g->GetComponent<Animator>()) return true;
     const Transform* parent = g->transform()->parent();
     return parent && parent->gameObject()->GetComponent<Animator>();
@@ -509,9 +509,9 @@ void HazardWatch::Observe(Rect view, double time, double stepTime, bool stepped)
         m.collider = t.collider.get();
         m.centre = {b.center.x, b.center.y};
         m.extents = {b.extents.x, b.extents.y};
-        if (const WaypointNav* nav = t.collider->gameObject()->GetComponent<WaypointNav>()) {
-            const Vector3 o = nav->transform()->position();
-            m.reach = nav->playerRadius;
+        if (const AnimalReach* nav = t.collider->gameObject()->GetComponent<AnimalReach>()) {
+            const Vector3 o = nav->ReachCentre();
+            m.reach = nav->ReachRadius();
             m.origin = Vector2{o.x, o.y} - m.centre;
         }
         // Come to rest: still over its last few looks, whatever the fit through the stop says.

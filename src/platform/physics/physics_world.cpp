@@ -6,7 +6,7 @@
 
 #include "platform/base/log.h"
 #include "platform/physics/physics_limits.h"
-#include "platform/physics/physics_world_impl.h"
+#include "platform/physics/detail/physics_world_impl.h"
 #include "platform/scene/time.h"
 
 namespace tw {

@@ -2,7 +2,7 @@
 // the pair), and the messages to components.
 #include <algorithm>
 
-#include "platform/physics/physics_world_impl.h"
+#include "platform/physics/detail/physics_world_impl.h"
 
 namespace tw::detail {
 namespace {

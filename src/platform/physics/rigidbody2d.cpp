@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/base/log.h"
-#include "platform/physics/physics_world_impl.h"
+#include "platform/physics/detail/physics_world_impl.h"
 
 namespace tw {
 

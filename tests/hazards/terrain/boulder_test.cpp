@@ -2,7 +2,7 @@
 #include "hazards/jungle_rolling_rock.h"
 #include "platform/scene/time.h"
 #include "terrain_fixture.h"
-#include "world/bezier_curve.h"
+#include "util/bezier_curve.h"
 
 namespace tw::test {
 namespace {

@@ -9,7 +9,7 @@
 #include "hazards/waypoint_nav.h"
 #include "pickups_fixture.h"
 #include "platform/physics/physics2d.h"
-#include "world/bezier_curve.h"
+#include "util/bezier_curve.h"
 #include "world/ground_spawner.h"
 #include "world/kit.h"
 #include "world/obstacle_spawner.h"

@@ -9,8 +9,8 @@
 #include "platform/base/log.h"
 #include "platform/content/content.h"
 #include "platform/render/text/lru_cache.h"
-#include "platform/render/text/text_fonts.h"
-#include "platform/render/text/text_layout.h"
+#include "platform/render/text/detail/text_fonts.h"
+#include "platform/render/text/detail/text_layout.h"
 
 namespace tw {
 

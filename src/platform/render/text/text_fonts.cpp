@@ -1,4 +1,4 @@
-#include "platform/render/text/text_fonts.h"
+#include "platform/render/text/detail/text_fonts.h"
 
 #include <SDL2/SDL.h>
 #include <unicode/utf8.h>

@@ -1,4 +1,4 @@
-#include "platform/render/text/text_layout.h"
+#include "platform/render/text/detail/text_layout.h"
 
 #include <unicode/ubidi.h>
 #include <unicode/ubrk.h>

@@ -1,4 +1,4 @@
-#include "world/bezier_curve.h"
+#include "util/bezier_curve.h"
 
 #include <algorithm>
 #include <cmath>

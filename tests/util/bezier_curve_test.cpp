@@ -6,7 +6,7 @@
 
 #include "platform/base/log.h"
 #include "platform/scene/scene.h"
-#include "world/bezier_curve.h"
+#include "util/bezier_curve.h"
 
 namespace tw::test {
 namespace {

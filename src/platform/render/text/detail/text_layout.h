@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/render/text/text.h"
-#include "platform/render/text/text_fonts.h"
+#include "platform/render/text/detail/text_fonts.h"
 
 struct UBiDi;
 struct UBreakIterator;
