@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <stdexcept>
 
 #include "platform/base/log.h"
 #include "platform/scene/scene.h"
@@ -69,9 +70,27 @@ ComponentRegistry& ComponentRegistry::Get() {
     return r;
 }
 
-ComponentType& ComponentRegistry::Add(ComponentType& type, std::string_view name) {
-    type.name = std::string(name);
-    byName_[type.name] = &type;
+ComponentType& ComponentRegistry::Add(ComponentType& type, std::string_view name, std::string_view className) {
+    std::string chosen(name);
+    if (chosen.empty()) {
+        // The class name without its namespaces: "tw::ui::Panel" registers as "Panel".
+        const size_t colons = className.rfind("::");
+        chosen = std::string(colons == std::string_view::npos ? className : className.substr(colons + 2));
+    }
+    auto it = byName_.find(chosen);
+    if (it != byName_.end() && it->second != &type)
+        throw std::logic_error("component name '" + chosen + "' is already registered for another class (" +
+                               std::string(className) + " asked for it); register " + std::string(className) +
+                               " under a name of its own");
+    if (it == byName_.end()) {
+        for (const auto& [taken, other] : byName_)
+            if (other == &type)
+                throw std::logic_error("component class " + std::string(className) + " is already registered as '" +
+                                       taken + "'; it cannot also be '" + chosen +
+                                       "' (one content name per class)");
+    }
+    type.name = chosen;
+    byName_.emplace(chosen, &type);
     return type;
 }
 

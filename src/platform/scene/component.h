@@ -152,7 +152,7 @@ ComponentType& ComponentType::Of() {
 
 template <class T>
 ComponentType& ComponentRegistry::Register(std::string_view name) {
-    return Add(ComponentType::Of<T>(), name);
+    return Add(ComponentType::Of<T>(), name, detail::DemangledName(typeid(T)));
 }
 
 template <class T>

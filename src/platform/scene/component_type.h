@@ -52,13 +52,17 @@ class ComponentRegistry {
 public:
     static ComponentRegistry& Get();
 
+    // Registers T under `name`, or under its class name (without namespaces) when none is given.
+    // A name already taken by another class, or a class already registered under another name,
+    // is refused with std::logic_error: content would silently make the wrong thing otherwise.
+    // Registering the same class under the same name again is harmless.
     template <class T>
-    ComponentType& Register(std::string_view name);
+    ComponentType& Register(std::string_view name = {});
     const ComponentType* Find(std::string_view name) const;
     std::vector<std::string> Names() const;
 
 private:
-    ComponentType& Add(ComponentType& type, std::string_view name);
+    ComponentType& Add(ComponentType& type, std::string_view name, std::string_view className);
     std::map<std::string, ComponentType*, std::less<>> byName_;
 };
 
