@@ -94,6 +94,9 @@ Component* GameObject::GetComponentInChildren(const ComponentType& type, bool in
     return nullptr;
 }
 
+GameObject::ChildWalk::ChildWalk(const GameObject* g) : t(g->transform_) { ++t->childWalks_; }
+GameObject::ChildWalk::~ChildWalk() { --t->childWalks_; }
+
 size_t GameObject::ChildCount() const { return transform_->children().size(); }
 GameObject* GameObject::Child(size_t index) const { return transform_->children()[index]->gameObject(); }
 

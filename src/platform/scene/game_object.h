@@ -85,6 +85,14 @@ private:
     // For the templates above, which cannot see Transform (it includes this header).
     size_t ChildCount() const;
     GameObject* Child(size_t index) const;
+    // Marks the children as walked for as long as it lives (see Transform::childrenWalked).
+    struct ChildWalk {
+        explicit ChildWalk(const GameObject* g);
+        ~ChildWalk();
+        ChildWalk(const ChildWalk&) = delete;
+        ChildWalk& operator=(const ChildWalk&) = delete;
+        const Transform* t;
+    };
 
     Scene* scene_;
     std::string name_;
@@ -137,6 +145,7 @@ template <class T, class Fn>
 void GameObject::ForEachComponentInChildren(bool includeInactive, Fn&& fn) const {
     if (!includeInactive && !activeInHierarchy_) return;
     ForEachComponent<T>(fn);
+    ChildWalk walk(this);
     for (size_t i = 0; i < ChildCount(); ++i) Child(i)->ForEachComponentInChildren<T>(includeInactive, fn);
 }
 

@@ -58,14 +58,26 @@ GameObject* Scene::NewObject(std::string name, bool suspended) {
     return g;
 }
 
+bool Scene::RefuseCreation(std::string_view what) const {
+    if (!tearingDown_) return false;
+    Debug::LogError("Scene '" + name_ + "' is being torn down: '" + std::string(what) +
+                    "' is not created (it would outlive the scene); create it in OnApplicationQuit or "
+                    "before the scene goes, or check Scene::tearingDown() in OnDisable and OnDestroy");
+    return true;
+}
+
 GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
+    if (RefuseCreation(name)) return nullptr;
     GameObject* g = NewObject(std::move(name), true);
     if (parent) g->transform_->SetParent(parent, false);
     FinishConstruction(g);
     return g;
 }
 
-GameObject* Scene::CreateSuspended(std::string name) { return NewObject(std::move(name), true); }
+GameObject* Scene::CreateSuspended(std::string name) {
+    if (RefuseCreation(name)) return nullptr;
+    return NewObject(std::move(name), true);
+}
 
 void Scene::FinishConstruction(GameObject* root) {
     // Every object built with the root was created suspended; release them all, then run what
@@ -100,10 +112,19 @@ Scene::ScratchLease::~ScratchLease() {
 
 // ---- lifecycle ------------------------------------------------------------------------------
 
+namespace {
+struct WalkCount {
+    explicit WalkCount(int& n) : n_(n) { ++n_; }
+    ~WalkCount() { --n_; }
+    int& n_;
+};
+}  // namespace
+
 void Scene::ActivateTree(GameObject* root) {
     if (kind_ != Kind::Live || tearingDown_) return;
     for (const Transform* t = root->transform_; t; t = t->parent())
         if (t->gameObject()->suspended_ || !t->gameObject()->activeSelf_) return;
+    WalkCount walking(activationWalks_);
     ScratchLease lists(*this);
     auto& turnedOn = lists->objects;
     auto& stack = lists->stack;
@@ -132,6 +153,7 @@ void Scene::ActivateTree(GameObject* root) {
 
 void Scene::DeactivateTree(GameObject* root) {
     if (kind_ != Kind::Live) return;
+    WalkCount walking(activationWalks_);
     ScratchLease lists(*this);
     auto& turnedOff = lists->objects;
     auto& stack = lists->stack;
@@ -292,7 +314,9 @@ void Scene::Frame(float deltaSeconds) {
     sequences_.Step();
     callAll(2, &Component::LateUpdate);
     sequences_.StepEndOfFrame();
+    runningEndOfFrame_ = true;
     for (size_t i = 0; i < endOfFrame_.size(); ++i) endOfFrame_[i]();
+    runningEndOfFrame_ = false;
     // What woke during this frame (a run loaded by a tap, a backdrop switched on) lays itself
     // out before it is first drawn, so no frame shows it half made.
     RunPendingStarts();
@@ -318,7 +342,15 @@ void Scene::AddSystem(SceneSystem* system) {
 void Scene::RemoveSystem(SceneSystem* system) {
     systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
 }
-void Scene::AddEndOfFrameCallback(std::function<void()> cb) { endOfFrame_.push_back(std::move(cb)); }
+void Scene::AddEndOfFrameCallback(std::function<void()> cb) {
+    if (runningEndOfFrame_) {
+        // Growing the list would move the callback that is running.
+        Debug::LogError("Scene '" + name_ + "': an end-of-frame callback cannot add another while they run; "
+                        "add it from Start or Update (it runs every frame from then on)");
+        return;
+    }
+    endOfFrame_.push_back(std::move(cb));
+}
 
 // ---- destruction ----------------------------------------------------------------------------
 
@@ -366,11 +398,28 @@ void Scene::RunDestroyQueue() {
     runningDestroys_ = nested;
 }
 
+namespace {
+void RefuseImmediateDestroy(const std::string& what) {
+    Debug::LogError("DestroyImmediate of " + what + " inside Awake, OnEnable or OnDisable is refused: the "
+                    "activation walk in progress still visits it; use Destroy (it goes at the end of the frame)");
+}
+}  // namespace
+
 void Scene::DestroyImmediate(GameObject* g) {
-    if (g) DestroyNow(g);
+    if (!g) return;
+    if (activationWalks_ > 0) return RefuseImmediateDestroy("'" + g->name() + "'");
+    for (const Transform* t = g->transform_; t; t = t->parent_)
+        if (t->childWalks_ > 0) {
+            Debug::LogError("DestroyImmediate of '" + g->name() + "' while the children of '" + t->name() +
+                            "' are walked (ForEachComponentInChildren) is refused; use Destroy");
+            return;
+        }
+    DestroyNow(g);
 }
 void Scene::DestroyImmediate(Component* c) {
-    if (c && !dynamic_cast<Transform*>(c)) DestroyComponentNow(c);
+    if (!c || dynamic_cast<Transform*>(c)) return;
+    if (activationWalks_ > 0) return RefuseImmediateDestroy(c->type().name + " on '" + c->name() + "'");
+    DestroyComponentNow(c);
 }
 
 void Scene::DestroyComponentNow(Component* c) {
@@ -484,6 +533,7 @@ GameObject* Scene::InstantiateImpl(const GameObject* original, Transform* parent
         Debug::LogError("Instantiate: the object to copy is null");
         return nullptr;
     }
+    if (RefuseCreation("copy of " + original->name())) return nullptr;
     // Pass 1: the copy's objects and components, and the map from originals to copies.
     std::unordered_map<uint64_t, ObjectId> remap;
     std::vector<std::pair<const Component*, Component*>> pairs;

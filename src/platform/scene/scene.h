@@ -10,7 +10,10 @@
 //   7. Start for components that woke during the frame, then systems' Render
 //   8. deferred destruction
 // Activation changes take effect at once (with their callbacks); creation, destruction and list
-// changes made during iteration never disturb the iteration itself.
+// changes made during iteration never disturb the iteration itself. What would, is refused with
+// an error naming the fix: creating objects while the scene is torn down, adding end-of-frame
+// callbacks while they run, DestroyImmediate during an activation walk (Awake, OnEnable,
+// OnDisable) and reordering children while they are walked.
 #include <deque>
 #include <functional>
 #include <memory>
@@ -51,6 +54,7 @@ public:
     const std::string& name() const { return name_; }
     Kind kind() const { return kind_; }
 
+    // Null (with an error) while the scene is torn down.
     GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
     // For loaders: the object gets no callbacks until FinishConstruction on its root.
     GameObject* CreateSuspended(std::string name);
@@ -66,6 +70,7 @@ public:
     // At the end of the frame (or after delaySeconds of game time). Handles read as null after.
     void Destroy(GameObject* object, float delaySeconds = 0.0f);
     void Destroy(Component* component, float delaySeconds = 0.0f);
+    // Refused (with an error) inside Awake, OnEnable or OnDisable: use Destroy there.
     void DestroyImmediate(GameObject* object);
     void DestroyImmediate(Component* component);
     void FlushDestroyed();  // runs the deferred destruction now (tests, loaders)
@@ -86,7 +91,9 @@ public:
 
     void AddSystem(SceneSystem* system);
     void RemoveSystem(SceneSystem* system);
-    void AddEndOfFrameCallback(std::function<void()> callback);  // runs every frame
+    // Runs every frame. Refused (with an error) from inside an end-of-frame callback.
+    void AddEndOfFrameCallback(std::function<void()> callback);
+    bool tearingDown() const { return tearingDown_; }
 
     SequenceScheduler& sequences() { return sequences_; }
 
@@ -96,6 +103,7 @@ private:
     friend class Transform;
 
     GameObject* NewObject(std::string name, bool suspended);
+    bool RefuseCreation(std::string_view what) const;  // true (with an error) while tearing down
     GameObject* InstantiateImpl(const GameObject* original, Transform* parent, bool worldPositionStays,
                                 const Vector3* position, const Quaternion* rotation, bool finish = true);
     void AttachRoot(Transform* t);
@@ -162,6 +170,8 @@ private:
     SequenceScheduler sequences_;
     float fixedAccumulator_ = 0.0f;
     bool tearingDown_ = false;
+    bool runningEndOfFrame_ = false;
+    int activationWalks_ = 0;  // Awake / OnEnable / OnDisable walks in progress
 };
 
 // Shorthands on the current scene, as game code writes them.

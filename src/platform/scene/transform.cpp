@@ -88,6 +88,13 @@ std::vector<Transform*>& Transform::Siblings() const {
     return parent_ ? parent_->children_ : gameObject()->scene()->roots_;
 }
 
+bool Transform::RefuseReorder(const char* change) const {
+    if (!parent_ || parent_->childWalks_ == 0) return false;
+    Debug::LogError(std::string("Cannot ") + change + " '" + name() + "' while the children of '" + parent_->name() +
+                    "' are walked (ForEachComponentInChildren); note what to move during the walk and move it after");
+    return true;
+}
+
 int Transform::GetSiblingIndex() const {
     auto& s = Siblings();
     auto it = std::find(s.begin(), s.end(), this);
@@ -98,6 +105,7 @@ void Transform::SetSiblingIndex(int index) {
     auto& s = Siblings();
     auto it = std::find(s.begin(), s.end(), this);
     if (it == s.end()) return;
+    if (RefuseReorder("reorder")) return;
     s.erase(it);
     index = std::clamp(index, 0, static_cast<int>(s.size()));
     s.insert(s.begin() + index, this);
@@ -114,6 +122,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         Debug::LogError("Cannot parent '" + name() + "' under an object of another scene");
         return;
     }
+    if (RefuseReorder("take away")) return;
     Vector3 wp = position();
     Quaternion wr = rotation();
     Vector3 ws = lossyScale();
@@ -140,6 +149,11 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 }
 
 void Transform::DetachChildren() {
+    if (childWalks_ > 0) {
+        Debug::LogError("Cannot detach the children of '" + name() +
+                        "' while they are walked (ForEachComponentInChildren); detach them after the walk");
+        return;
+    }
     auto copy = children_;
     for (Transform* c : copy) c->SetParent(nullptr, true);
 }

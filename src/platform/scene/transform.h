@@ -59,6 +59,9 @@ public:
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
     void DetachChildren();
+    // While a walk over this transform's children runs (GameObject::ForEachComponentInChildren),
+    // reordering them or taking one away is refused with an error; adding one is fine.
+    bool childrenWalked() const { return childWalks_ > 0; }
 
     // Bumped by every change of this transform's own values; engine layers use it to notice moves.
     uint32_t version() const { return version_; }
@@ -70,6 +73,7 @@ private:
     friend class Scene;
     void Touch() { ++version_; }
     std::vector<Transform*>& Siblings() const;
+    bool RefuseReorder(const char* change) const;  // true (with an error) while the siblings are walked
 
     Vector3 localPosition_;
     Quaternion localRotation_;
@@ -77,6 +81,7 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     uint32_t version_ = 0;
+    mutable int childWalks_ = 0;
 };
 
 }  // namespace tw
