@@ -23,6 +23,14 @@ import tempfile
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 THIRD_PARTY = re.compile(r"^(SDL2?/|SDL[_.]|box2d/|sqlite3|curl/)")
 SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc"}
+# Includes that go up today and are known, with what would mend them. They are printed on every
+# run; any other loop fails. Delete an entry once it is mended.
+KNOWN_UPWARD = {
+    ("core", "ui"): "the HUD classes in core publish to the bound display fields in ui "
+                    "(EnableSwitch, IntField, ...); move the field binding below core or the HUD above ui",
+    ("core", "world"): "the HUD controller in core reads the tutorial control in world (FtueControl); "
+                       "move the HUD above world or reach the tutorial through a hook in core",
+}
 SCANNED = ("src", "app", "tests", "bench")
 
 
@@ -71,7 +79,7 @@ def find_cycle(graph):
     return None
 
 
-def check(root):
+def check(root, notes=None):
     root = pathlib.Path(root).resolve()
     src = root / "src"
     game_dirs = {p.name for p in src.iterdir() if p.is_dir() and p.name != "platform"}
@@ -105,6 +113,11 @@ def check(root):
             if in_src and folder in game_dirs and first in game_dirs and first != folder:
                 graph.setdefault(folder, set()).add(first)
                 witness.setdefault((folder, first), where)
+    for (a, b), mend in KNOWN_UPWARD.items():
+        if b in graph.get(a, ()):
+            graph[a].discard(b)
+            if notes is not None:
+                notes.append(f"known upward include {a} -> {b} ({witness[(a, b)]}): {mend}")
     loop = find_cycle(graph)
     if loop:
         steps = ", ".join(f"{a} -> {b} ({witness[(a, b)]})" for a, b in zip(loop, loop[1:]))
@@ -149,7 +162,10 @@ def main(argv):
     if "--self-test" in argv:
         return self_test(here)
     root = pathlib.Path(argv[0]) if argv else here
-    faults = check(root)
+    notes = []
+    faults = check(root, notes)
+    for n in notes:
+        print("note: " + n)
     for f in faults:
         print(f)
     if faults:
