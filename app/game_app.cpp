@@ -286,6 +286,7 @@ void GameApp::AppEvent(std::string_view event) {
         scene_->SendApplicationPause(true);
         Audio::SetApplicationPaused(true);
         Prefs::Save();
+        Prefs::Checkpoint();  // the one fsync, where a pause costs nothing
     } else if (event == "resume") {
         if (!paused_) return;
         paused_ = false;

@@ -3,7 +3,8 @@
 // 1/60 s frames: a press every 50 frames, held alternately for 4 and 20 frames. A death is ended
 // by the next taps as the game allows (the tap shortens the death pause, the next replays, the
 // next starts the run). Reports the mean and worst frame and the heap allocations per frame after
-// the first second. Measure on one core: taskset -c 0 ./tw_bench --benchmark_filter=Round
+// the first second (counted at malloc, calloc, realloc and the aligned allocators, so C libraries
+// are seen too). Measure on one core: taskset -c 0 ./tw_bench --benchmark_filter=Round
 //
 // TW_BENCH_ALLOC_SITES=N also records the call stack of every counted allocation and prints the
 // N most frequent ones after the run, then every site grouped by its innermost project lines,
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "core/autoplay/auto_player.h"
 #include "core/game_controller.h"
 #include "core/player_controller.h"
 #include "core/player_object.h"
@@ -109,37 +112,71 @@ void RecordSite() {
 }
 
 inline void Counted() {
-    if (!gCounting.load(std::memory_order_relaxed)) return;
+    if (tInHook || !gCounting.load(std::memory_order_relaxed)) return;
     gAllocations.fetch_add(1, std::memory_order_relaxed);
     if (gTracing) RecordSite();
 }
 
-void* Allocate(std::size_t n) {
+}  // namespace
+
+// The C allocator itself is counted, so that what SQLite, SDL, fontconfig or the C++ library
+// allocate shows up as much as our own `new`; operator new goes through it and counts once.
+extern "C" {
+void* __libc_malloc(std::size_t);
+void* __libc_calloc(std::size_t, std::size_t);
+void* __libc_realloc(void*, std::size_t);
+void* __libc_memalign(std::size_t, std::size_t);
+void __libc_free(void*);
+
+void* malloc(std::size_t n) {
     Counted();
+    return __libc_malloc(n);
+}
+void* calloc(std::size_t count, std::size_t n) {
+    Counted();
+    return __libc_calloc(count, n);
+}
+void* realloc(void* p, std::size_t n) {
+    Counted();
+    return __libc_realloc(p, n);
+}
+void free(void* p) { __libc_free(p); }
+void* memalign(std::size_t align, std::size_t n) {
+    Counted();
+    return __libc_memalign(align, n);
+}
+void* aligned_alloc(std::size_t align, std::size_t n) {
+    Counted();
+    return __libc_memalign(align, n);
+}
+int posix_memalign(void** out, std::size_t align, std::size_t n) {
+    Counted();
+    void* p = __libc_memalign(align, n);
+    if (!p) return ENOMEM;
+    *out = p;
+    return 0;
+}
+}
+
+namespace {
+
+void* Allocate(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
 
 void* AllocateAligned(std::size_t n, std::align_val_t a) {
-    Counted();
-    void* p = nullptr;
     const std::size_t align = std::max(static_cast<std::size_t>(a), sizeof(void*));
-    if (posix_memalign(&p, align, n ? n : 1) != 0) throw std::bad_alloc();
-    return p;
+    if (void* p = aligned_alloc(align, n ? n : 1)) return p;
+    throw std::bad_alloc();
 }
 
 }  // namespace
 
 void* operator new(std::size_t n) { return Allocate(n); }
 void* operator new[](std::size_t n) { return Allocate(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    Counted();
-    return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-    Counted();
-    return std::malloc(n ? n : 1);
-}
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return std::malloc(n ? n : 1); }
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return std::malloc(n ? n : 1); }
 void* operator new(std::size_t n, std::align_val_t a) { return AllocateAligned(n, a); }
 void* operator new[](std::size_t n, std::align_val_t a) { return AllocateAligned(n, a); }
 void operator delete(void* p) noexcept { std::free(p); }
@@ -476,6 +513,63 @@ void BM_ScriptedSixtySecondRound(benchmark::State& state) {
     if (tracing) PrintSites(std::atoi(sites), kFrames - kWarmUp, replayFrames, std::move(busiest));
 }
 BENCHMARK(BM_ScriptedSixtySecondRound)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A busy ten minutes: the player bot plays the endless course from the menu, round after round,
+// for 36,000 frames of 1/60 s. Targets: worst_ms <= 1, allocs_per_frame 0 in steady play
+// (replay frames, where the course is laid again, are reported apart), and the whole run at
+// >= 2,000 times real time (times_real_time). taskset -c 0 ./tw_bench --benchmark_filter=Bot
+void BM_BotTenMinutes(benchmark::State& state) {
+    constexpr float kFrame = 1.0f / 60.0f;
+    constexpr int kFrames = 60 * 60 * 10;
+    constexpr int kWarmUp = 60;
+    RoundWorld world;
+    std::string error;
+    if (!world.Open(&error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    if (!AutoPlayer::SwitchOn(*world.scene)) {
+        state.SkipWithError("the bot did not start");
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    double total = 0.0, worst = 0.0, replayWorst = 0.0;
+    long long steadyAllocs = 0, replayAllocs = 0, steadyFrames = 0, replayFrames = 0;
+    int rounds = 0;
+    for (auto _ : state) {
+        for (int f = 0; f < kFrames; ++f) {
+            const int roundsBefore = GameController::totalRoundsPlayed;
+            const long long before = gAllocations.load();
+            gCounting = f >= kWarmUp;
+            const auto start = Clock::now();
+            world.scene->Frame(kFrame);
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            gCounting = false;
+            total += ms;
+            if (f < kWarmUp) continue;
+            const long long made = gAllocations.load() - before;
+            if (GameController::totalRoundsPlayed != roundsBefore) {
+                ++rounds;
+                ++replayFrames;
+                replayAllocs += made;
+                replayWorst = std::max(replayWorst, ms);
+            } else {
+                ++steadyFrames;
+                steadyAllocs += made;
+                worst = std::max(worst, ms);
+            }
+        }
+    }
+    state.counters["mean_ms"] = total / kFrames;
+    state.counters["worst_ms"] = worst;
+    state.counters["allocs_per_frame"] = steadyFrames ? static_cast<double>(steadyAllocs) / steadyFrames : 0.0;
+    state.counters["replay_worst_ms"] = replayWorst;
+    state.counters["replay_allocs_per_replay"] = replayFrames ? static_cast<double>(replayAllocs) / replayFrames : 0.0;
+    state.counters["rounds"] = rounds;
+    state.counters["times_real_time"] = (kFrames * kFrame * 1000.0) / total;
+    AutoPlayer::SwitchOff();
+}
+BENCHMARK(BM_BotTenMinutes)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tw

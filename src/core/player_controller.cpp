@@ -203,8 +203,18 @@ void PlayerController::SetScoreValue(int value) {
     if (StoredKeys::ReadInt(StoredKeys::HighScore) < value) {
         StoredKeys::WriteInt(StoredKeys::HighScore, value);
         highScoreBeaten = true;
+        highScoreUnsaved_ = true;
     }
+    // Not a commit per frame while the best rises: the first new best of a stretch is saved at
+    // once, then at most every few seconds; a score set back (a new round) saves what is left.
+    const bool due = Time::unscaledTime - highScoreSavedAt_ >= kRisingHighScoreSaveSeconds;
+    if (highScoreUnsaved_ && (due || value == 0)) SaveHighScore();
+}
+
+void PlayerController::SaveHighScore() {
     Prefs::Save();
+    highScoreUnsaved_ = false;
+    highScoreSavedAt_ = Time::unscaledTime;
 }
 
 void PlayerController::SetScore(int value) {
@@ -233,6 +243,7 @@ void PlayerController::SaveScore() {
     coinsCollectedThisRound = 0;
     foodCollectedThisRound = 0;
     highScoreBeaten = false;
+    if (highScoreUnsaved_) SaveHighScore();
 }
 
 // ---- deaths and resets ------------------------------------------------------------------------

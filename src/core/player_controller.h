@@ -58,7 +58,12 @@ public:
     std::map<Environments, int> unlockedChars, totalChars;
 
     int m_score = 0;
+    bool highScoreUnsaved_ = false;     // a new best written to the store, not yet saved
+    double highScoreSavedAt_ = -1e300;  // Time::unscaledTime of its last save
     bool highScoreBeaten = false;
+    // A best that rises every frame is saved at most this often (unscaled seconds), besides at
+    // pause, quit, death and the round's end: a crash loses at most these last seconds of it.
+    static constexpr double kRisingHighScoreSaveSeconds = 5.0;
     int currentExp = 0;
     int coinsCollectedThisRound = 0;
     int foodCollectedThisRound = 0;
@@ -79,6 +84,7 @@ public:
 
     int score() const { return m_score; }
     void SetScoreValue(int value);  // the `score` setter
+    void SaveHighScore();
     void SetScore(int value);
     void UpdateScore();
     void SaveScore();

@@ -7,7 +7,11 @@
 #include "platform/gui/text_label.h"
 #include "platform/scene/invoke.h"
 #include "platform/scene/time.h"
+#include "platform/store/prefs.h"
+#include "platform/store/settings_store.h"
 #include "round_fixture.h"
+#include "support/temp_dir.h"
+#include "util/stored_keys.h"
 
 namespace tw::test {
 namespace {
@@ -46,6 +50,38 @@ TEST_F(PlayerControllerTest, OnlyAScoreAboveTheStoredHighScoreBeatsIt) {
         EXPECT_EQ(roster->highScoreBeaten, c.beaten);
         EXPECT_EQ(StoredKeys::ReadInt(StoredKeys::HighScore), c.storedAfter);
     }
+}
+
+// A best rising every frame is saved once at first and then every few seconds, not on every
+// frame; what a crash would leave is at most that old, and the round's end saves the rest.
+TEST_F(PlayerControllerTest, ARisingHighScoreIsSavedEveryFewSecondsNotEveryFrame) {
+    TempDir dir;
+    const auto file = dir.path() / "prefs.db";
+    SettingsStore store(file);
+    Prefs::Use(&store);
+    Build();
+    Frame();
+    StoredKeys::WriteInt(StoredKeys::HighScore, 0);
+    ASSERT_TRUE(store.Save());
+    ASSERT_TRUE(store.Checkpoint());
+    constexpr int kFrames = 60 * 12;  // twelve seconds, a new best each frame
+    for (int f = 1; f <= kFrames; ++f) {
+        runner.position.x = static_cast<float>(f);
+        roster->UpdateScore();
+        Frame();
+    }
+    // A commit per frame would have left hundreds of pages in the log.
+    EXPECT_LT(store.WalPages(), 20);
+    {
+        SettingsStore other(file);  // what a crash now would find
+        const int saved = other.GetInt(StoredKeys::HighScore.name);
+        EXPECT_GE(saved, (kFrames - 60 * static_cast<int>(PlayerController::kRisingHighScoreSaveSeconds) - 60) * 10);
+        EXPECT_LT(saved, kFrames * 10);
+    }
+    roster->SaveScore();
+    SettingsStore after(file);
+    EXPECT_EQ(after.GetInt(StoredKeys::HighScore.name), kFrames * 10);
+    Prefs::Use(nullptr);
 }
 
 TEST_F(PlayerControllerTest, SavingABeatenScoreReportsItAndUnlocksTheDistanceAchievements) {

@@ -30,5 +30,6 @@ bool Prefs::HasKey(std::string_view key) { return Current().HasKey(key); }
 void Prefs::DeleteKey(std::string_view key) { Current().DeleteKey(key); }
 void Prefs::DeleteAll() { Current().DeleteAll(); }
 bool Prefs::Save() { return Current().Save(); }
+bool Prefs::Checkpoint() { return Current().Checkpoint(); }
 
 }  // namespace tw

@@ -21,6 +21,7 @@ public:
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
     static bool Save();
+    static bool Checkpoint();  // see SettingsStore::Checkpoint
 
     // Installs the store the app opened; the app keeps it alive. nullptr goes back to the
     // built-in memory-only store. A store that is destroyed while installed uninstalls itself.

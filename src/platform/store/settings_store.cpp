@@ -183,6 +183,7 @@ struct SettingsStore::Database {
     sqlite3_stmt* erase = nullptr;
     sqlite3_stmt* eraseAll = nullptr;
     std::string lastError;
+    int walPages = 0;  // pages in the write-ahead log, as the commit hook last saw them
     // Why this session cannot write the file; empty when it can.
     std::string readOnly;
 
@@ -307,6 +308,15 @@ std::optional<OpenError> SettingsStore::Database::Open(const fs::path& file, boo
     if (text != "wal") return OpenError{false, fmt::format("it stays in journal mode '{}', not WAL", text)};
     rc = Exec("PRAGMA synchronous=NORMAL");
     if (rc != SQLITE_OK) return Fail(rc, "cannot set its sync mode");
+    // No checkpoint at commit (SQLite's default runs one, with an fsync, every 1000 pages on
+    // whichever commit crosses the line, in the middle of play); the hook only counts the log.
+    sqlite3_wal_hook(
+        db,
+        [](void* pages, sqlite3*, const char*, int count) {
+            *static_cast<int*>(pages) = count;
+            return SQLITE_OK;
+        },
+        &walPages);
     if (fresh) {
         rc = Exec(fmt::format("BEGIN IMMEDIATE;"
                               "CREATE TABLE prefs(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value)"
@@ -727,6 +737,7 @@ bool SettingsStore::Save() {
         rc = entry.present ? d.Upsert(key, entry.value) : d.Erase(key);
     }
     if (rc == SQLITE_OK) rc = d.Step(d.commit);
+    if (rc == SQLITE_OK && d.walPages >= kWalPagesForcingCheckpoint) Checkpoint();
     if (rc != SQLITE_OK) {
         const std::string why = d.lastError;
         if (!sqlite3_get_autocommit(d.db)) d.Step(d.rollback);
@@ -738,6 +749,21 @@ bool SettingsStore::Save() {
     clearAll_ = false;
     return true;
 }
+
+bool SettingsStore::Checkpoint() {
+    if (!db_ || !db_->readOnly.empty()) return true;
+    int logged = 0, copied = 0;
+    const int rc = sqlite3_wal_checkpoint_v2(db_->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &copied);
+    if (rc != SQLITE_OK && rc != SQLITE_BUSY) {
+        Debug::LogError(fmt::format("prefs: could not checkpoint {}: {}", file_.string(), db_->Error(rc)));
+        return false;
+    }
+    // All copied: the next commit starts the log over.
+    if (rc == SQLITE_OK && logged >= 0 && copied == logged) db_->walPages = 0;
+    return true;
+}
+
+int SettingsStore::WalPages() const { return db_ ? db_->walPages : 0; }
 
 bool SettingsStore::SaveRetrying(int attempts, std::chrono::milliseconds pause) {
     for (int attempt = 1;; ++attempt) {

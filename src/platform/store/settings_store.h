@@ -67,6 +67,15 @@ public:
     // Save(), tried up to `attempts` times with `pause` between tries: for the last save of a
     // session, which another process's write may hold up for longer than the busy wait.
     bool SaveRetrying(int attempts, std::chrono::milliseconds pause);
+    // Copies the write-ahead log into the file (the one step that waits for the disk). Saves
+    // never do it while the log is small, so a save during play costs no fsync; the app calls
+    // this where a pause costs nothing (going to the background) and closing does it at quit.
+    // Never blocks on other connections: what they still read stays in the log for next time.
+    bool Checkpoint();
+    // Pages written to the log since its last full checkpoint (0 for a memory-only store).
+    int WalPages() const;
+    // A log this long is checkpointed by the next save even during play (hours of saves).
+    static constexpr int kWalPagesForcingCheckpoint = 20000;
 
     // For the automation harness: the value with its stored type.
     std::optional<Value> Find(std::string_view key) const;

@@ -1174,3 +1174,32 @@ TEST_F(PrefsTest, ADestroyedStoreUninstallsItself) {
 
 }  // namespace
 }  // namespace tw
+
+namespace tw {
+namespace {
+
+// Saves during play never wait on the disk for a checkpoint; Checkpoint() does it, and nothing
+// saved is lost either way.
+TEST_F(SettingsStoreTest, SavesOnlyGrowTheLogAndACheckpointEmptiesIt) {
+    constexpr int kSaves = 1500;  // past SQLite's own 1000-page checkpoint
+    {
+        SettingsStore store(file_);
+        for (int i = 0; i < kSaves; ++i) {
+            store.SetInt("HighScore", i);
+            ASSERT_TRUE(store.Save());
+        }
+        EXPECT_GE(store.WalPages(), 1000) << "a save checkpointed during play";
+        ASSERT_TRUE(store.Checkpoint());
+        EXPECT_EQ(store.WalPages(), 0);
+        store.SetInt("HighScore", kSaves);
+        ASSERT_TRUE(store.Save());
+        EXPECT_GT(store.WalPages(), 0);
+        EXPECT_LT(store.WalPages(), 10);
+    }
+    SettingsStore reopened(file_);
+    EXPECT_EQ(reopened.GetInt("HighScore"), kSaves);
+    EXPECT_TRUE(LoggedSinceStart(LogLevel::Error).empty());
+}
+
+}  // namespace
+}  // namespace tw
