@@ -239,17 +239,45 @@ std::vector<int> AutoPlayer::HoldChoices(const JumpTuning& tuning) const {
     return holds;
 }
 
+// Forecasts are remembered for as long as it lives: one decision, from one start, on one view.
+class AutoPlayer::Deciding {
+public:
+    explicit Deciding(const AutoPlayer& bot) : bot_(bot) {
+        bot_.known_.clear();
+        bot_.remembering_ = true;
+    }
+    ~Deciding() {
+        bot_.remembering_ = false;
+        bot_.known_.clear();
+    }
+    Deciding(const Deciding&) = delete;
+    Deciding& operator=(const Deciding&) = delete;
+
+private:
+    const AutoPlayer& bot_;
+};
+
+Forecast AutoPlayer::ForecastFromStart(const JumpTuning& tuning, const CourseProbe& course, const JumpStart& start,
+                                       JumpPress press) const {
+    if (!remembering_) return ForecastJump(tuning, course, start, press);
+    for (const KnownForecast& k : known_)
+        if (k.press.pressStep == press.pressStep && k.press.holdSteps == press.holdSteps) return k.forecast;
+    Forecast f = ForecastJump(tuning, course, start, press);
+    known_.push_back({press, f});
+    return f;
+}
+
 AutoPlayer::Choice AutoPlayer::BestJump(const JumpTuning& tuning, const CourseProbe& course, const JumpStart& start,
                                         int delaySteps, float beyondX) const {
     Choice best;
     float bestRank = -1e9f;
     for (int hold : HoldChoices(tuning)) {
         // A press a step later must work too: the take-off is never exact.
-        const Forecast f = ForecastJump(tuning, course, start, {delaySteps, hold});
+        const Forecast f = ForecastFromStart(tuning, course, start, {delaySteps, hold});
         if (f.outcome == Forecast::Outcome::Land && f.position.x <= beyondX) continue;
         float score = Score(tuning, course, f);
         if (score > -1.0f) {
-            const Forecast late = ForecastJump(tuning, course, start, {delaySteps + 1, hold});
+            const Forecast late = ForecastFromStart(tuning, course, start, {delaySteps + 1, hold});
             score = std::min(score, Score(tuning, course, late));
         }
         const float rank = score - Tiebreak(hold);
@@ -326,6 +354,7 @@ void AutoPlayer::PlanFromGround(PlayerObject& body, bool running) {
     const JumpTuning tuning = JumpTuning::FromRound(&body);
     const JumpStart start = StartOf(body, running ? JumpStart::Mode::Running : JumpStart::Mode::Standing);
     const CourseView course(ViewAround(start.position), &watch_);
+    const Deciding deciding(*this);
     if (!running) {
         // Before the run: the first tap starts it, and jumps too.
         if (Time::fixedTime - bodySince_ < kSettleSeconds || Time::fixedTime - pressTime_ < 0.5) return;
@@ -356,7 +385,7 @@ void AutoPlayer::PlanFromGround(PlayerObject& body, bool running) {
         next.forecast.jumped = false;
         next.score = -2.0f;
     }
-    const float runOn = Score(tuning, course, ForecastJump(tuning, course, start, JumpPress::None()));
+    const float runOn = Score(tuning, course, ForecastFromStart(tuning, course, start, JumpPress::None()));
     // A press one step later would find the body gone from the ground (or at the wall).
     const bool lastChance = !next.forecast.jumped;
     if (!lastChance) {
@@ -391,13 +420,14 @@ void AutoPlayer::PlanFromVine(PlayerObject& body) {
     const JumpTuning tuning = JumpTuning::FromRound(&body);
     const JumpStart start = StartOf(body, JumpStart::Mode::OnVine);
     const CourseView course(ViewAround(start.position), &watch_);
+    const Deciding deciding(*this);
     const Choice now = BestJump(tuning, course, start, 0);
     if (now.score >= kGood) {
         Press(now.holdSteps, Plan::Jump, std::string("jump off the vine (") + OutcomeName(now.forecast.outcome) + ")");
         return;
     }
     const Choice next = BestJump(tuning, course, start, NextChance());
-    const float hangOn = Score(tuning, course, ForecastJump(tuning, course, start, JumpPress::None()));
+    const float hangOn = Score(tuning, course, ForecastFromStart(tuning, course, start, JumpPress::None()));
     if (!next.forecast.jumped && now.score > hangOn)
         Press(now.holdSteps, Plan::Jump, "jump off the vine (last chance)");
     else

@@ -66,6 +66,18 @@ private:
     void Climb(PlayerObject& body);
     JumpStart StartOf(const PlayerObject& body, JumpStart::Mode mode) const;
     std::vector<int> HoldChoices(const JumpTuning& tuning) const;
+    // The forecast of a press from the start being decided on: a decision asks for the same
+    // press more than once (a press one step late is the next chance's own press), and each
+    // forecast replays the body through the course. Remembered only while a decision runs.
+    Forecast ForecastFromStart(const JumpTuning& tuning, const CourseProbe& course, const JumpStart& start,
+                               JumpPress press) const;
+    struct KnownForecast {
+        JumpPress press;
+        Forecast forecast;
+    };
+    mutable std::vector<KnownForecast> known_;  // kept between decisions for its room
+    mutable bool remembering_ = false;
+    class Deciding;
 
     bool fingerDown_ = false;
     long long pressStep_ = -1000, releaseStep_ = -1000;  // the steps that see the press and the release
