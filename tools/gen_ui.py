@@ -114,10 +114,10 @@ def body(string, y, width=800, height=260, size=48, name="Message", color=MUTED)
 
 
 def button(name, string, pos, size=(420, 140), color=GREEN, calls=None, font=60, back=False, anchor=(0.5, 0.5),
-           plain=None):
+           plain=None, extra=None):
     comps = [rect(anchor, None, pos, size), image(color, "Capsule", raycast=True, outline=6),
              {"type": "Button", "normalColor": "#FFFFFF", "pressedColor": "#D0C8E0", "disabledColor": "#B8B8C0A0",
-              "onClick": calls or []}]
+              "onClick": calls or []}] + (extra or [])
     if back:
         comps.append({"type": "AndroidBack", "bypassPopup": True})
     caption = obj("Caption", [stretch(18)] + text_components(font, "#FFFFFF", "MiddleCenter", INK, True, string,
@@ -216,8 +216,9 @@ def main_menu():
         button("Animals", "ANIMALS", (-230, 110), (400, 130), BLUE,
                [mgr("SwitchToScreen", 0, 5), call("#", "OpenCharacterSelect", [], "UIHandler")], 46,
                anchor=(0.5, 0)),
-        button("Settings", "SETTINGS", (230, 110), (400, 130), VIOLET, [mgr("EnableScreen", 4)], 46,
-               anchor=(0.5, 0)),
+        button("Settings", "SETTINGS", (230, 110), (400, 130), VIOLET,
+               [call(content_path("MainMenu", "Settings"), "TransitionAll", [], "PanelNotifier")], 46,
+               anchor=(0.5, 0), extra=[{"type": "PanelNotifier", "panelsToEnable": ["Settings"]}]),
     ]
     return panel("MainMenu", kids, extra=[], show=[])
 
