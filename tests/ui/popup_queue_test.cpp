@@ -130,6 +130,7 @@ TEST_F(PopupQueueTest, APictureReplacesThePreviousOneAndAPlainPopupOnlyHidesTheA
     popups->PopupOrQueue(withPicture());
     GameObject* firstCopy = popups->spawnedImage.get();
     ASSERT_NE(firstCopy, nullptr);
+    const Ref<GameObject> firstRef(firstCopy);  // a raw pointer reads freed memory once it goes
     EXPECT_EQ(firstCopy->transform()->parent(), pictureArea->transform());
     EXPECT_TRUE(pictureArea->activeSelf());
     PopupInfo plain;
@@ -141,7 +142,7 @@ TEST_F(PopupQueueTest, APictureReplacesThePreviousOneAndAPlainPopupOnlyHidesTheA
     popups->PopupOrQueue(withPicture());
     popups->PopupConfirmed();
     Frames(1);
-    EXPECT_EQ(Ref<GameObject>(firstCopy).get(), nullptr) << "the first copy was destroyed";
+    EXPECT_EQ(firstRef.get(), nullptr) << "the first copy was destroyed";
     EXPECT_NE(popups->spawnedImage.get(), nullptr);
 }
 
