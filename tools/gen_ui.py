@@ -596,8 +596,20 @@ def screens_script():
             f.write(json.dumps(line) + "\n")
 
 
+def with_click_sounds(node, path=""):
+    """Every button clicks: a sound emitter beside it, played first from its own click list."""
+    for child in node.get("children", []):
+        with_click_sounds(child, path + "/" + child["name"] if path else child["name"])
+    buttons = [c for c in node.get("components", []) if c["type"] == "Button"]
+    if buttons and path:
+        node["components"].append({"type": "SoundEmitter", "sound": "UI_Select", "stopOnDisable": False})
+        for b in buttons:
+            b["onClick"].insert(0, call("#" + path, "Play", [], "SoundEmitter"))
+    return node
+
+
 def main():
-    write(os.path.join(TEMPLATES, "UI.json"), ui_root())
+    write(os.path.join(TEMPLATES, "UI.json"), with_click_sounds(ui_root()))
     screens_script()
     clips, controllers = animations()
     for name, clip in clips.items():

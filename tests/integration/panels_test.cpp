@@ -2,6 +2,7 @@
 // key's panel rules, and losing focus in a run and in the sanctuary.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -175,6 +176,18 @@ TEST_F(PanelsIntegrationTest, BackClosesTheCreditsPageBeforeAnythingElse) {
     EXPECT_FALSE(finds[1]["active"].get<bool>());
     EXPECT_TRUE(Shows(states[0], "Settings"));
     EXPECT_TRUE(states[0]["popup"]["id"].is_null());
+}
+
+TEST_F(PanelsIntegrationTest, EveryButtonClicksAsItIsPressed) {
+    Run({kSettle, kHome, kSettle, R"({"cmd":"audio"})", Click("MainMenu/Safe/Content/Settings"), kSettle,
+         R"({"cmd":"audio"})", kState});
+    std::vector<json> played;
+    for (const json& a : answers)
+        if (a.contains("played")) played.push_back(a["played"]);
+    ASSERT_EQ(played.size(), 2u);
+    auto count = [](const json& list) { return std::count(list.begin(), list.end(), json("UI_Select")); };
+    EXPECT_EQ(count(played[1]), 1) << played[1].dump();
+    EXPECT_EQ(count(played[0]), 1) << "the Home button clicked too: " << played[0].dump();
 }
 
 }  // namespace
