@@ -18,15 +18,19 @@ Vector2 RectTransform::ParentSize() const {
     return p ? p->rect().size() : Vector2{};  // outside any canvas: stretched anchors add nothing
 }
 
-Rect RectTransform::rect() const {
-    Vector2 size = isRoot_ ? rootSize_ : Vector2::Scale(anchorMax - anchorMin, ParentSize()) + sizeDelta_;
+Rect RectTransform::rect() const { return RectWithin(ParentSize()); }
+
+Rect RectTransform::RectWithin(Vector2 parentSize) const {
+    Vector2 size = isRoot_ ? rootSize_ : Vector2::Scale(anchorMax - anchorMin, parentSize) + sizeDelta_;
     return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }
 
 Vector2 RectTransform::AnchorReference() const {
     RectTransform* p = parentRect();
-    if (!p) return {};
-    Rect pr = p->rect();
+    return p ? AnchorReferenceIn(p->rect()) : Vector2{};
+}
+
+Vector2 RectTransform::AnchorReferenceIn(const Rect& pr) const {
     Vector2 a{anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x, anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y};
     return {pr.x + pr.width * a.x, pr.y + pr.height * a.y};
 }
@@ -102,10 +106,33 @@ void RectTransform::Apply() {
 }
 
 void RectTransform::ApplyLayout() {
-    ReadBackMoves();
-    Apply();
-    for (Transform* c : transform()->children())
-        if (RectTransform* r = RectTransformOf(c->gameObject())) r->ApplyLayout();
+    RectTransform* p = parentRect();
+    ApplyLayoutWithin(p ? p->rect() : Rect{});  // no parent: no anchor offset, no stretch
+}
+
+// Top-down: each rectangle is worked out once from its parent's, so a walk costs one step per
+// object instead of a climb to the root for every one (the whole canvas is laid out each frame).
+void RectTransform::ApplyLayoutWithin(const Rect& parent) {
+    Transform* t = transform();
+    if (!isRoot_) {
+        Vector2 anchor = AnchorReferenceIn(parent);
+        if (appliedVersion_ != ~0u && t->version() != appliedVersion_) {
+            Vector3 moved = t->localPosition();
+            anchoredPosition_ = Vector2{moved.x, moved.y} - anchor;
+        }
+        Vector2 p = anchor + anchoredPosition_;
+        Vector3 lp = t->localPosition();
+        if (lp.x != p.x || lp.y != p.y) t->SetLocalPosition({p.x, p.y, lp.z});
+        appliedVersion_ = t->version();
+    }
+    Rect mine = RectWithin(parent.size());
+    // Hidden subtrees wait: nothing draws or hits them, and the walk that follows their showing
+    // (at the latest this frame's, before anything is drawn) lays them out.
+    for (Transform* c : t->children()) {
+        GameObject* child = c->gameObject();
+        if (!child->activeSelf()) continue;
+        if (RectTransform* r = RectTransformOf(child)) r->ApplyLayoutWithin(mine);
+    }
 }
 
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const {

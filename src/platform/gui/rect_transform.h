@@ -50,6 +50,9 @@ public:
 private:
     Vector2 ParentSize() const;
     Vector2 AnchorReference() const;  // the anchor point for the pivot, in the parent's space
+    Vector2 AnchorReferenceIn(const Rect& parent) const;
+    Rect RectWithin(Vector2 parentSize) const;
+    void ApplyLayoutWithin(const Rect& parent);
     void Apply();
     void ReadBackMoves();
 
