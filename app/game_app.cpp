@@ -18,6 +18,9 @@
 #include "platform/render/drawable.h"
 #include "platform/render/text/text.h"
 #include "platform/scene/time.h"
+#include "platform/services/advert_network.h"
+#include "platform/services/remote_settings_file.h"
+#include "platform/services/services_frame_hook.h"
 #include "platform/store/prefs.h"
 
 namespace tw {
@@ -37,6 +40,7 @@ GameApp::GameApp(Options options)
 GameApp::~GameApp() {
     if (renderer_) renderer_->Detach();
     if (scene_) scene_->RemoveSystem(&Audio::FrameHook());
+    if (scene_) scene_->RemoveSystem(&AdvertAndSettingsFrameHook());
     physics_.reset();
     scene_.reset();
     renderer_.reset();
@@ -90,6 +94,11 @@ int GameApp::StartUp() {
     physics_ = std::make_unique<PhysicsWorld>(*scene_, content_->project());
     scene_->AddSystem(&gui_);
     scene_->AddSystem(&Audio::FrameHook());
+    AdvertMode adMode = AdvertMode::Always;
+    AdvertNetwork::ParseMode(options_.ads, adMode);
+    AdvertNetwork::Get().Configure(adMode, Random::Seed());
+    RemoteSettingsFile::Get().Configure(options_.remoteSettings);
+    scene_->AddSystem(&AdvertAndSettingsFrameHook());
     renderer_->Attach(*scene_);
     RegisterGuiHarnessCommands();
     Harness::AddCommand("screenshot", [this](const nlohmann::ordered_json& cmd, nlohmann::ordered_json& answer,

@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "platform/render/text/text_languages.h"
+#include "platform/services/advert_network.h"
 
 namespace tw {
 
@@ -110,6 +111,24 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     cli.add_flag("--autoplay", o.autoplay,
                  "A player bot presses and releases for you, and replays after each round (the harness "
                  "command {\"cmd\":\"autoplay\",\"on\":false} switches it off)");
+    cli.add_option("--ads", o.ads,
+                   "The simulated advert network: always (fills, rewards then closes), never (no fill), "
+                   "late-reward (closes, then reports the reward a moment later) or flaky (a mix, from --seed)")
+        ->check([](const std::string& v) -> std::string {
+            AdvertMode mode;
+            if (!AdvertNetwork::ParseMode(v, mode))
+                return "'" + v + "' is not an advert mode (always, never, flaky, late-reward)";
+            return {};
+        });
+    cli.add_option("--remote-settings", o.remoteSettings,
+                   "Remote settings from this JSON file, read a moment after start and whenever it changes "
+                   "(it may be missing at start)")
+        ->check([](const std::string& v) -> std::string {
+            if (v.empty() || v.find('\0') != std::string::npos) return "--remote-settings needs a file name";
+            std::error_code ec;
+            if (std::filesystem::is_directory(v, ec)) return "'" + v + "' is a folder, not a file of settings";
+            return {};
+        });
     std::string window;
     cli.add_option("--window", window, "Window size in pixels, WxH (default 540x960)")
         ->check([](const std::string& v) -> std::string {

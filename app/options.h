@@ -17,6 +17,8 @@ struct Options {
     std::string lang;         // a language code overriding the device's (en, fr, ja, zh-Hant, pt-BR, ...)
     std::string screenshot;   // write the last frame here as PNG
     bool autoplay = false;    // the player bot plays
+    std::string ads = "always";  // the advert network's fill and event order: always, never, flaky, late-reward
+    std::string remoteSettings;  // a JSON file of remote settings; empty: none
     int windowWidth = 540;    // the window (and the headless frame) in pixels, portrait
     int windowHeight = 960;
     // Frame timing. Headless: each frame advances 1/fps s of game time (60 by default), varied

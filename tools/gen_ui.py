@@ -445,8 +445,44 @@ def container(pid):
     return obj(pid, [stretch(0), fields], [card(kids, (920, 1100), (0, 0))], active=False)
 
 
+def claim_container():
+    """The claim popup: the amount earned, a button that doubles it with an advert, one that takes it."""
+    base = content_path("Popups", "Claim", "Card")
+
+    def coins(name, key, size, pos, box, colour=YELLOW):
+        """A coin and an amount beside it, the pair centred for amounts of a few digits."""
+        h = box[1]
+        return obj(name, [rect((0.5, 0.5), None, pos, box)], [
+            obj("Coin", [rect((0.5, 0.5), None, (-h * 0.75, 0), (h * 0.7, h * 0.7)),
+                         image(YELLOW, "Circle", outline=6, outline_color=ORANGE)]),
+            obj("Value", [rect((0.5, 0), (1, 1), (-h * 0.25, 0), (h * 0.25, 0), pivot=(0, 0.5))] +
+                text_components(size, colour, "MiddleLeft", INK, True, None, "0", wrap=False) +
+                [{"type": "IntField", "key": key}])])
+
+    confirm = button("Confirm", None, (0, -170), (680, 210), GREEN,
+                     [call("#Popups", "PopupConfirmed", [], "PopupWindowUI")], 56)
+    confirm["children"] = [
+        obj("Caption", [rect((0, 0.5), (1, 1), (0, -4), (-40, -16))] +
+            text_components(54, "#FFFFFF", "MiddleCenter", INK, True, "Double", wrap=False)),
+        obj("Badge", [rect((0, 0.5), None, (70, 0), (96, 96)), image(ORANGE, "Circle", outline=6)],
+            [obj("Glyph", [stretch(14)] + text_components(52, "#FFFFFF", "MiddleCenter", INK, False, None, "▶"))]),
+        coins("Doubled", "ClaimDoubledCoins", 64, (10, -46), (360, 90), "#FFFFFF"),
+    ]
+    kids = [ribbon("AWESOME", 410, 800, GREEN),
+            body("YOU_EARNED", 250, 800, 110, 58, color=INK),
+            obj("Amount", [rect((0.5, 0.5), None, (0, 95), (560, 170)), image(SOFT, "Capsule", outline=6)],
+                [coins("Coins", "ClaimCoins", 110, (0, 0), (480, 150))]),
+            confirm,
+            # Taking the coins as they are; the back key does the same.
+            button("Cancel", "Claim", (0, -390), (560, 120), PINK,
+                   [call("#Popups", "PopupCancelled", [], "PopupWindowUI")], 50, back=True)]
+    fields = {"type": "PopupWindowContainer", "popupId": "Claim", "cancelButton": base + "/Cancel"}
+    return obj("Claim", [stretch(0), fields, {"type": "UIClaimPopup"}], [card(kids, (920, 1100), (0, 0))],
+               active=False)
+
+
 def popups():
-    kids = [container(pid) for pid in POPUP_IDS]
+    kids = [claim_container() if pid == "Claim" else container(pid) for pid in POPUP_IDS]
     return panel("Popups", kids, history=False, dim=DIM, controller="panel_pop",
                  extra=[{"type": "PopupWindowUI"}])
 
@@ -466,6 +502,49 @@ def legacy_dialog():
                                 "RightButton": "#LegacyPopup/Dialog/Card/Right:Button",
                                 "panel": "#LegacyPopup/Dialog", "Description": "#LegacyPopup/Dialog/Card/Description:Text"}],
                [dialog])
+
+
+def advert_overlay():
+    """The simulated advert network's video: a little advert playing, its countdown and a close
+    button that works at any moment (closing early forfeits the reward)."""
+    root = "#AdvertOverlay/Screen"
+    sky = "#7FD3FF"
+    stage = [
+        obj("Sun", [rect((1, 1), None, (-170, -170), (200, 200)), image(YELLOW, "Circle", outline=8)]),
+        obj("Far Hill", [rect((0, 0), None, (260, 40), (900, 420)), image("#5CC08A", "Circle", outline=8)]),
+        obj("Near Hill", [rect((1, 0), None, (-200, -40), (1000, 420)), image(GREEN, "Circle", outline=8)]),
+        obj("Hopper", [rect((0.5, 0), None, (0, 300), (190, 170)), image(ORANGE, "RoundedRectangle", 80,
+                                                                           outline=8)],
+            [obj("Eye L", [rect((0.5, 0.5), None, (-34, 24), (40, 40)), image("#FFFFFF", "Circle", outline=5)]),
+             obj("Eye R", [rect((0.5, 0.5), None, (34, 24), (40, 40)), image("#FFFFFF", "Circle", outline=5)]),
+             obj("Ear L", [rect((0.5, 1), None, (-46, 20), (40, 80)), image(ORANGE, "Capsule", outline=6)]),
+             obj("Ear R", [rect((0.5, 1), None, (46, 20), (40, 80)), image(ORANGE, "Capsule", outline=6)])]),
+        obj("Logo", [rect((0.5, 1), None, (0, -330), (900, 200))] +
+            text_components(120, "#FFFFFF", "MiddleCenter", INK, True, None, "Tumblewick", wrap=False)),
+    ] + [obj(f"Star {i}", [rect((0.5, 1), None, (-200 + 100 * i, -500), (90, 90))] +
+             text_components(90, YELLOW, "MiddleCenter", ORANGE, False, None, "★")) for i in range(5)]
+    # The sky clips the stage; the ink behind it shows as the frame.
+    video = obj("Video", [rect((0.5, 0.5), None, (0, 0), (1000, 1500)), image(INK, radius=70)],
+                [obj("Sky", [stretch(12), image(sky, radius=58), {"type": "RectMask"}],
+                     [obj("Stage", [stretch(0)], stage)])])
+    timer = obj("Timer", [rect((0, 1), None, (110, -110), (130, 130)), image(INK, "Circle", outline=6,
+                                                                             outline_color="#FFFFFF")],
+                [obj("Value", [stretch(10)] + text_components(64, "#FFFFFF", "MiddleCenter", None, False, None, "5",
+                                                              wrap=False))])
+    close = round_button("Close", "×", (-110, -110), INK, [call("#AdvertOverlay", "Close", [], "AdvertOverlay")],
+                         anchor=(1, 1), back=True)
+    close["components"][1]["outlineColor"] = "#FFFFFF"
+    progress = obj("Progress", [rect((0.5, 0), None, (0, 90), (900, 34)), image("#FFFFFF33", "Capsule")],
+                   [obj("Fill", [stretch(0), dict(image(YELLOW, "Capsule"), imageType="Filled",
+                                                  fillMethod="Horizontal", fillAmount=0)])])
+    screen = obj("Screen", [stretch(0), image("#0B0720", "Rectangle", 0, raycast=True)],
+                 [video, obj("Safe", [stretch(0), {"type": "SafeAreaFitter"}], [timer, close, progress])],
+                 active=False)
+    return obj("AdvertOverlay", [stretch(0),
+                                 {"type": "AdvertOverlay", "screen": root,
+                                  "countdown": root + "/Safe/Timer/Value:Text",
+                                  "progressBar": root + "/Safe/Progress/Fill:Image",
+                                  "bouncer": root + "/Video/Sky/Stage/Hopper:RectTransform"}], [screen])
 
 
 def ui_root():
@@ -499,6 +578,8 @@ def ui_root():
     children.append(legacy_dialog())
     children.append(obj("InputBlocker", [stretch(0), image("#00000001", "Rectangle", 0, raycast=True),
                                          {"type": "InputBlocker"}]))
+    # Over everything, even the input blocker: the advert network's video.
+    children.append(advert_overlay())
     return obj("UI", [
         {"type": "RectTransform"},
         {"type": "Canvas", "sortingOrder": 10},

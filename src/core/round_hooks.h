@@ -134,12 +134,15 @@ public:
     static inline AnalyticsHook* instance = nullptr;
 };
 
+// Rewarded videos: exactly one of the two actions runs, once (AdManager implements it).
 class AdsHook {
 public:
     virtual ~AdsHook() = default;
     virtual void Init() = 0;
     virtual void ShowRewarded(const std::string& placement, std::function<void()> onSuccess,
                               std::function<void()> onFailure) = 0;
+    virtual bool RewardedReady() const = 0;
+    virtual bool InterstitialReady() const = 0;
     static inline AdsHook* instance = nullptr;
 };
 
@@ -163,15 +166,29 @@ public:
     static inline NotificationsHook* instance = nullptr;
 };
 
-// Remote settings; their built-in defaults while the service is absent.
+// Remote settings; their built-in defaults while the service is absent (RemoteSync implements it).
 class RemoteSettingsHook {
 public:
     virtual ~RemoteSettingsHook() = default;
+    virtual int RewardedAdFreeCoinsMin() const = 0;
+    virtual int RewardedAdFreeCoinsMax() const = 0;  // exclusive
     virtual int RateRoundShown() const = 0;
     virtual int RoundsTilRateResurface() const = 0;
+    virtual int DoubleClickerCoinsDurationMins() const = 0;
+    virtual int RareSightingDurationMins() const = 0;
+    virtual int CrossPromoBundleVersion() const = 0;
+    virtual bool CrossPromoEnabled() const = 0;
+    virtual bool CrossPromoPanel() const = 0;
     static inline RemoteSettingsHook* instance = nullptr;
-    static constexpr int kRateRoundShown = 5;
-    static constexpr int kRoundsTilRateResurface = 10;
+    static constexpr int kRewardedAdFreeCoinsMin = 50;
+    static constexpr int kRewardedAdFreeCoinsMax = 100;
+    static constexpr int kRateRoundShown = 15;
+    static constexpr int kRoundsTilRateResurface = 30;
+    static constexpr int kDoubleClickerCoinsDurationMins = 5;
+    static constexpr int kRareSightingDurationMins = 10;
+    static constexpr int kCrossPromoBundleVersion = 0;
+    static constexpr bool kCrossPromoEnabled = true;
+    static constexpr bool kCrossPromoPanel = false;
     static int RateRound() { return instance ? instance->RateRoundShown() : kRateRoundShown; }
     static int RateResurface() { return instance ? instance->RoundsTilRateResurface() : kRoundsTilRateResurface; }
 };

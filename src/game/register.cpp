@@ -5,6 +5,7 @@
 #include "platform/gui/register_gui.h"
 #include "platform/physics/register_physics.h"
 #include "platform/render/register_render.h"
+#include "platform/services/register_advert_overlay.h"
 #include "core/autoplay/register_autoplay.h"
 #include "core/register_camera.h"
 #include "core/register_core.h"
@@ -14,6 +15,7 @@
 #include "hazards/register_hazards_terrain.h"
 #include "localisation/register_localisation.h"
 #include "progression/register_progression.h"
+#include "services/register_ads.h"
 #include "ui/register_ui_fields.h"
 #include "ui/register_ui_panels.h"
 #include "util/register_util.h"
@@ -32,6 +34,7 @@ void RegisterGameComponents() {
     RegisterAnimComponents();
     RegisterAudioComponents();
     RegisterGuiComponents();
+    RegisterAdvertOverlayComponents();
     RegisterUtilComponents();
     RegisterLocalisationComponents();
     RegisterProgressionComponents();
@@ -46,6 +49,7 @@ void RegisterGameComponents() {
     RegisterWorldPickupsComponents();
     RegisterHazardsAnimalsComponents();
     RegisterHazardsTerrainComponents();
+    RegisterAdsComponents();
 }
 
 }  // namespace tw

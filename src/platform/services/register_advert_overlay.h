@@ -1,0 +1,5 @@
+#pragma once
+namespace tw {
+// The simulated advert network's overlay component, by the name content uses.
+void RegisterAdvertOverlayComponents();
+}

@@ -1,0 +1,10 @@
+#pragma once
+// Gives the local advert network and the remote-settings file their real-time clock, at the
+// start of every frame, so their events reach the game on the main thread between frames.
+#include "platform/scene/scene.h"
+
+namespace tw {
+
+SceneSystem& AdvertAndSettingsFrameHook();
+
+}  // namespace tw
