@@ -522,6 +522,15 @@ void BM_BotTenMinutes(benchmark::State& state) {
     constexpr float kFrame = 1.0f / 60.0f;
     constexpr int kFrames = 60 * 60 * 10;
     constexpr int kWarmUp = 60;
+    const char* sites = std::getenv("TW_BENCH_ALLOC_SITES");
+    gTracing = sites && std::atoi(sites) > 0;
+    const bool tracing = gTracing;
+    if (gTracing) {
+        void* warm[4];
+        backtrace(warm, 4);
+    }
+    std::vector<FrameAllocs> busiest;
+    if (tracing) busiest.reserve(kFrames);
     RoundWorld world;
     std::string error;
     if (!world.Open(&error)) {
@@ -540,6 +549,7 @@ void BM_BotTenMinutes(benchmark::State& state) {
         for (int f = 0; f < kFrames; ++f) {
             const int roundsBefore = GameController::totalRoundsPlayed;
             const long long before = gAllocations.load();
+            gFrameSiteCount = 0;
             gCounting = f >= kWarmUp;
             const auto start = Clock::now();
             world.scene->Frame(kFrame);
@@ -548,6 +558,7 @@ void BM_BotTenMinutes(benchmark::State& state) {
             total += ms;
             if (f < kWarmUp) continue;
             const long long made = gAllocations.load() - before;
+            if (tracing && made > 0) busiest.push_back({f, made, GameController::totalRoundsPlayed != roundsBefore});
             if (GameController::totalRoundsPlayed != roundsBefore) {
                 ++rounds;
                 ++replayFrames;
@@ -568,6 +579,7 @@ void BM_BotTenMinutes(benchmark::State& state) {
     state.counters["rounds"] = rounds;
     state.counters["times_real_time"] = (kFrames * kFrame * 1000.0) / total;
     AutoPlayer::SwitchOff();
+    if (tracing) PrintSites(std::atoi(sites), steadyFrames, replayFrames, std::move(busiest));
 }
 BENCHMARK(BM_BotTenMinutes)->Iterations(1)->Unit(benchmark::kMillisecond);
 

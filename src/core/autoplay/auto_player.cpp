@@ -34,6 +34,7 @@ constexpr float kRoomCap = 6.0f;
 // The holds it weighs, in seconds (the body counts anything shorter than its minimum input
 // time as that time).
 constexpr float kHoldSeconds[] = {0.12f, 0.17f, 0.22f, 0.27f, 0.33f, 0.40f, 0.47f, 0.55f, 0.63f, 0.72f, 0.82f, 0.95f};
+static_assert(std::size(kHoldSeconds) <= 12, "HoldList holds one entry per hold length");
 // How long a body must have stood before the first tap, so that it has surely landed.
 constexpr float kSettleSeconds = 0.3f;
 // A vine is caught surely when the body will hang on it at least this long before it slides
@@ -230,11 +231,11 @@ JumpStart AutoPlayer::StartOf(const PlayerObject& body, JumpStart::Mode mode) co
     return s;
 }
 
-std::vector<int> AutoPlayer::HoldChoices(const JumpTuning& tuning) const {
-    std::vector<int> holds;
+AutoPlayer::HoldList AutoPlayer::HoldChoices(const JumpTuning& tuning) const {
+    HoldList holds;
     for (float s : kHoldSeconds) {
         const int f = HoldStepsFor(tuning, s);
-        if (holds.empty() || holds.back() != f) holds.push_back(f);
+        if (holds.count == 0 || holds.steps[holds.count - 1] != f) holds.steps[holds.count++] = f;
     }
     return holds;
 }

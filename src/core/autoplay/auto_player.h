@@ -6,6 +6,7 @@
 // taps to replay when the round has ended. It never moves the animal and reads only what a
 // player sees: the course in view, where the animal is and whether it stands, falls, hangs or
 // clings. Switched by --autoplay and the harness command {"cmd":"autoplay","on":true|false}.
+#include <array>
 #include <string>
 
 #include "core/autoplay/course_view.h"
@@ -65,7 +66,14 @@ private:
     void PlanFromVine(PlayerObject& body);
     void Climb(PlayerObject& body);
     JumpStart StartOf(const PlayerObject& body, JumpStart::Mode mode) const;
-    std::vector<int> HoldChoices(const JumpTuning& tuning) const;
+    // The distinct hold lengths, in steps, shortest first (inline: asked for every forecast).
+    struct HoldList {
+        std::array<int, 12> steps{};
+        int count = 0;
+        const int* begin() const { return steps.data(); }
+        const int* end() const { return steps.data() + count; }
+    };
+    HoldList HoldChoices(const JumpTuning& tuning) const;
     // The forecast of a press from the start being decided on: a decision asks for the same
     // press more than once (a press one step late is the next chance's own press), and each
     // forecast replays the body through the course. Remembered only while a decision runs.

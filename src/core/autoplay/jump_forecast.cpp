@@ -258,7 +258,7 @@ private:
     int pressedAt_ = 0;
     int step_ = 0;
     bool done_ = false;
-    std::vector<const Collider2D*> touching_;
+    TouchedVines touching_;
     Forecast::Outcome pending_ = Forecast::Outcome::Airborne;  // a zone entered last step
     Forecast out_;
 };

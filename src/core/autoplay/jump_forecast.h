@@ -5,6 +5,7 @@
 // a course that answers a few questions (a sweep of the body's box, the zones it overlaps, whether
 // it stands on something). The course is either what the camera shows (CourseView) or a flat
 // floor (FlatCourse) for the plain jump-length estimate.
+#include <array>
 #include <vector>
 
 #include "platform/anim/curve.h"
@@ -48,10 +49,28 @@ struct SweepHit {
     const Collider2D* collider = nullptr;
 };
 
+// The vines a box touches at once. Forecasts ask this thousands of times a frame, so the list
+// lives inline; vines hang metres apart, so more than a handful never touch one box.
+class TouchedVines {
+public:
+    static constexpr int kMost = 8;
+    void push_back(const Collider2D* vine) {
+        if (count_ < kMost) items_[count_++] = vine;
+    }
+    const Collider2D* const* begin() const { return items_.data(); }
+    const Collider2D* const* end() const { return items_.data() + count_; }
+    bool empty() const { return count_ == 0; }
+    int size() const { return count_; }
+
+private:
+    std::array<const Collider2D*, kMost> items_{};
+    int count_ = 0;
+};
+
 // The zones the body's box overlaps.
 struct Overlaps {
     bool death = false, water = false, sand = false;
-    std::vector<const Collider2D*> vines;
+    TouchedVines vines;
 };
 
 // How far the body can run on from where it stands before the ground ends, a wall stops it or
