@@ -36,12 +36,17 @@ bool ModelRenderer::HasPart(std::string_view part) {
     return a && a->FindPart(part) >= 0;
 }
 
+Matrix4x4 ModelRenderer::RootMatrix() const {
+    Matrix4x4 root = LocalToWorldMatrix(transform());
+    if (flipX) root = root * Matrix4x4::TRS({0, 0, 0}, Quaternion::identity(), {-1, 1, 1});
+    return root * Matrix4x4::TRS(rootPose.position, Quaternion::Euler(rootPose.rotation), rootPose.scale);
+}
+
 void ModelRenderer::PartMatrices(std::vector<Matrix4x4>& out) {
     const ModelAsset* a = asset();
     out.clear();
     if (!a) return;
-    Matrix4x4 root = LocalToWorldMatrix(transform());
-    if (flipX) root = root * Matrix4x4::TRS({0, 0, 0}, Quaternion::identity(), {-1, 1, 1});
+    Matrix4x4 root = RootMatrix();
     out.resize(a->parts.size());
     for (size_t i = 0; i < a->parts.size(); ++i) {
         const ModelPart& p = a->parts[i];
@@ -70,8 +75,7 @@ Bounds ModelRenderer::bounds() const {
     auto* self = const_cast<ModelRenderer*>(this);
     const ModelAsset* a = self->asset();
     if (!a) return Bounds(transform()->position(), {0, 0, 0});
-    Matrix4x4 root = LocalToWorldMatrix(transform());
-    if (flipX) root = root * Matrix4x4::TRS({0, 0, 0}, Quaternion::identity(), {-1, 1, 1});
+    Matrix4x4 root = RootMatrix();
     // Poses may swing parts a little outside the rest box.
     Vector3 lo = a->bounds.min(), hi = a->bounds.max();
     Vector3 pad = a->bounds.extents * 0.25f;
@@ -80,6 +84,11 @@ Bounds ModelRenderer::bounds() const {
     Bounds b(root.MultiplyPoint3x4(lo), {0, 0, 0});
     for (int i = 1; i < 8; ++i) b.Encapsulate(root.MultiplyPoint3x4({i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z}));
     return b;
+}
+
+float ModelRenderer::SortDepth(const DrawContext& ctx) const {
+    Bounds b = bounds();
+    return ctx.Depth({b.center.x, b.min().y, b.center.z});
 }
 
 void ModelRenderer::Draw(DrawContext& ctx) {
@@ -137,6 +146,7 @@ void ModelRenderer::Fields(FieldVisitor& v) {
     v("flipX", flipX);
     v("ambient", ambient);
     v("poses", poses);
+    v("rootPose", rootPose);
 }
 
 }  // namespace tw

@@ -308,6 +308,64 @@ TEST_F(RendererTest, ModelsAreDrawnNearFacesOnTop) {
     Models::ClearCache();
 }
 
+// Under a camera looking down, a tall model standing behind a short one has the nearer middle
+// of its box; it still sorts by where it stands, so the short one in front is drawn over it.
+TEST_F(RendererTest, ModelsSortByWhereTheyStandUnderACameraLookingDown) {
+    TempDir dir;
+    dir.Write("content/models/post.json", R"({"parts": [
+        {"name": "Post", "shape": "box", "size": [1, 12, 1], "color": "#0000FF", "unlit": true}]})");
+    dir.Write("content/models/block.json", R"({"parts": [
+        {"name": "Block", "shape": "box", "size": [3, 1, 1], "color": "#FF0000", "unlit": true}]})");
+    Content content(dir.path());
+    Models::ClearCache();
+    cam->transform()->SetPosition({0, 10, -14});
+    cam->transform()->SetEulerAngles({35, 0, 0});
+    auto* post = scene.CreateGameObject("Post")->AddComponent<ModelRenderer>();
+    post->model = "post";
+    post->transform()->SetPosition({0, 0, 2});
+    auto* block = scene.CreateGameObject("Block")->AddComponent<ModelRenderer>();
+    block->model = "block";
+    block->transform()->SetPosition({0, 0, 0});
+    // A point near the back of the block's top: the foot of the post shows just behind it.
+    Vector3 front = cam->WorldToScreenPoint({0, 1, 0.4f});
+    auto colourAt = [&](const Image& img) {
+        return img.Pixel(static_cast<int>(front.x), static_cast<int>(img.height - front.y));
+    };
+    EXPECT_COLOR(colourAt(Frame()), Color::red());
+    // Moved in front of the block, the post covers it.
+    post->transform()->SetPosition({0, 0, -2});
+    EXPECT_COLOR(colourAt(Frame()), Color::blue());
+    Models::ClearCache();
+}
+
+// The root pose moves, turns and scales the whole model about its feet inside its object, so a
+// clip can bob any model while code keeps the object's own transform.
+TEST_F(RendererTest, TheRootPoseMovesTheWholeModelInsideItsObject) {
+    TempDir dir;
+    dir.Write("content/models/cube.json", R"({"parts": [
+        {"name": "Cube", "shape": "box", "size": [1, 1, 1], "color": "#FF0000", "unlit": true}]})");
+    Content content(dir.path());
+    Models::ClearCache();
+    auto* r = scene.CreateGameObject("Cube")->AddComponent<ModelRenderer>();
+    r->model = "cube";
+    r->transform()->SetPosition({-2, -1, 0});
+    Image img = Frame();
+    EXPECT_COLOR(At(img, -2, -0.5f), Color::red());
+    EXPECT_COLOR(At(img, -2, 1.5f), kBackground);
+    r->rootPose.position = {0, 2, 0};
+    img = Frame();
+    EXPECT_COLOR(At(img, -2, -0.5f), kBackground);
+    EXPECT_COLOR(At(img, -2, 1.5f), Color::red());
+    EXPECT_EQ(r->transform()->position(), Vector3(-2, -1, 0));  // the object itself stays put
+    r->rootPose.position = {0, 0, 0};
+    r->rootPose.scale = {1, 3, 1};  // stretched up from its feet, not about its middle
+    img = Frame();
+    EXPECT_COLOR(At(img, -2, 1.5f), Color::red());
+    EXPECT_COLOR(At(img, -2, -1.3f), kBackground);
+    EXPECT_GT(r->bounds().max().y, 1.9f);  // culling and sorting see the posed box
+    Models::ClearCache();
+}
+
 TEST_F(RendererTest, FramesAreRepeatableAndScreenshotsReadBack) {
     Shape(ShapeKind::Ellipse, {1, 0.5f, 0}, {3, 1.7f}, Color::yellow())->gradient = GradientDirection::Radial;
     Shape(ShapeKind::Capsule, {-2, -1, 0}, {1, 3}, Color::red())->outlineWidth = 0.1f;
