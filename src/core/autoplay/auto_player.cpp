@@ -1,6 +1,7 @@
 #include "core/autoplay/auto_player.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "core/autoplay/course_view.h"
@@ -155,6 +156,12 @@ void AutoPlayer::ReleaseFinger() {
 
 void AutoPlayer::Update() {
     if (instance != this) return;
+    const auto began = std::chrono::steady_clock::now();
+    Play();
+    thinkingSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+}
+
+void AutoPlayer::Play() {
     // The bot decides once after each fixed step; a frame without one has moved nothing the body
     // acts on (animations still move, and it watches them every frame).
     const long long steps = StepsTaken();

@@ -21,6 +21,9 @@ class Scene;
 class AutoPlayer : public Behaviour {
 public:
     static inline AutoPlayer* instance = nullptr;
+    // Real time the bot has spent deciding, summed: a player costs the game nothing, so the
+    // benchmarks take it out of the game's frame times (and report it apart).
+    static inline double thinkingSeconds = 0.0;
 
     // Editor data.
     int fingerId = 7;             // the harness plays finger 0
@@ -59,6 +62,7 @@ public:
 private:
     enum class Plan { None, Jump, Tap };
 
+    void Play();  // one frame of deciding (Update times it)
     void PlayBody(PlayerObject& body);
     void Press(int holdSteps, Plan plan, std::string why);
     void ReleaseFinger();
