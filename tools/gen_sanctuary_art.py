@@ -37,6 +37,7 @@ Layout (world units; models face +x, up is +y, the camera looks along +z from th
 import json
 import math
 import pathlib
+import random
 import shutil
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
@@ -213,10 +214,10 @@ def prop_models():
     ], {"mud": "#C98B58", "band": "#8E4E2C", "door": "#4A2E1C", "straw": "#E1BE62", "strawDark": "#B8913E"})
     model("watering_hole", "A savannah watering hole: a muddy rim round still blue water, with two stones.", [
         part("Mud", "cylinder", [3.4, 0.05, 2.3], [0, 0.025, 0], "mud", segments=16),
-        part("Water", "cylinder", [2.9, 0.05, 1.85], [0, 0.05, 0.02], "water", segments=16, bias=0.05),
-        part("Shine", "cylinder", [1.1, 0.02, 0.22], [-0.35, 0.085, 0.35], "shine", segments=8, bias=0.1),
-        part("Stone", "ellipsoid", [0.45, 0.3, 0.4], [1.45, 0.12, -0.55], "stone", segments=6, rings=3),
-        part("Stone2", "ellipsoid", [0.32, 0.22, 0.3], [-1.5, 0.09, 0.45], "stone", segments=6, rings=3),
+        part("Water", "cylinder", [2.9, 0.05, 1.85], [0, 0.05, 0.02], "water", segments=16, bias=2.0),
+        part("Shine", "cylinder", [1.1, 0.02, 0.22], [-0.35, 0.085, 0.35], "shine", segments=8, bias=2.5),
+        part("Stone", "ellipsoid", [0.45, 0.3, 0.4], [1.45, 0.12, -0.55], "stone", segments=6, rings=3, bias=3.0),
+        part("Stone2", "ellipsoid", [0.32, 0.22, 0.3], [-1.5, 0.09, 0.45], "stone", segments=6, rings=3, bias=3.0),
     ], {"mud": "#8C6A42", "water": "#5FB2D8", "shine": "#9AD6EE", "stone": "savannah.rockDark"}, ground=False)
     model("reeds", "A clump of reeds by the water: thin green blades and two brown heads.", [
         part("Base", "ellipsoid", [0.4, 0.16, 0.35], [0, 0.06, 0], "dark", segments=6, rings=3),
@@ -251,15 +252,15 @@ def prop_models():
     # ---- jungle ----
     model("pond", "A jungle pond: a ring of mossy stones round dark green water with lily pads and a pink bloom.", [
         part("Bank", "cylinder", [3.6, 0.05, 2.5], [0, 0.025, 0], "bank", segments=16),
-        part("Water", "cylinder", [3.1, 0.05, 2.05], [0, 0.05, 0], "water", segments=16, bias=0.04),
-        part("Shine", "cylinder", [1.0, 0.02, 0.2], [0.55, 0.085, -0.55], "shine", segments=8, bias=0.07),
-        part("Pad1", "cylinder", [0.55, 0.03, 0.5], [-0.6, 0.09, -0.3], "pad", segments=8, bias=0.08),
-        part("Pad2", "cylinder", [0.45, 0.03, 0.4], [0.5, 0.09, 0.35], "padDark", segments=8, bias=0.08),
-        part("Pad3", "cylinder", [0.4, 0.03, 0.36], [0.9, 0.09, -0.45], "pad", segments=8, bias=0.08),
-        part("Bloom", "ellipsoid", [0.24, 0.16, 0.24], [-0.6, 0.16, -0.3], "bloom", segments=6, rings=3),
-        part("Stone1", "ellipsoid", [0.6, 0.36, 0.5], [1.55, 0.14, -0.2], "stone", segments=6, rings=3),
-        part("Stone2", "ellipsoid", [0.5, 0.3, 0.44], [-1.55, 0.12, 0.3], "stoneDark", segments=6, rings=3),
-        part("Stone3", "ellipsoid", [0.44, 0.26, 0.4], [0.3, 0.1, 1.08], "stone", segments=6, rings=3),
+        part("Water", "cylinder", [3.1, 0.05, 2.05], [0, 0.05, 0], "water", segments=16, bias=2.0),
+        part("Shine", "cylinder", [1.0, 0.02, 0.2], [0.55, 0.085, -0.55], "shine", segments=8, bias=2.5),
+        part("Pad1", "cylinder", [0.55, 0.03, 0.5], [-0.6, 0.09, -0.3], "pad", segments=8, bias=2.5),
+        part("Pad2", "cylinder", [0.45, 0.03, 0.4], [0.5, 0.09, 0.35], "padDark", segments=8, bias=2.5),
+        part("Pad3", "cylinder", [0.4, 0.03, 0.36], [0.9, 0.09, -0.45], "pad", segments=8, bias=2.5),
+        part("Bloom", "ellipsoid", [0.24, 0.16, 0.24], [-0.6, 0.16, -0.3], "bloom", segments=6, rings=3, bias=3.0),
+        part("Stone1", "ellipsoid", [0.6, 0.36, 0.5], [1.55, 0.14, -0.2], "stone", segments=6, rings=3, bias=3.0),
+        part("Stone2", "ellipsoid", [0.5, 0.3, 0.44], [-1.55, 0.12, 0.3], "stoneDark", segments=6, rings=3, bias=3.0),
+        part("Stone3", "ellipsoid", [0.44, 0.26, 0.4], [0.3, 0.1, 1.08], "stone", segments=6, rings=3, bias=3.0),
     ], {"bank": "#4F7A3A", "water": "#2F8C7E", "shine": "#5CB8A6", "pad": "#5DBB4C", "padDark": "#3F9A3A",
         "bloom": "jungle.flower", "stone": "jungle.rock", "stoneDark": "jungle.rockDark"}, ground=False)
     model("flowers", "A clump of jungle flowers: broad leaves under pink and orange blooms.", [
@@ -270,6 +271,10 @@ def prop_models():
         part("Bloom2", "ellipsoid", [0.22, 0.16, 0.22], [-0.15, 0.62, 0.05], "orange", segments=6, rings=3),
         part("Heart1", "ellipsoid", [0.1, 0.08, 0.1], [0.1, 0.8, -0.02], "heart", segments=5, rings=3),
     ], {"leaf": "jungle.leafDark", "stem": "#3C7A33", "pink": "jungle.flower", "orange": "#F59A3C", "heart": "#FFE07A"})
+    MODELS["flowers_savannah"] = {"extends": "sanctuary/flowers",
+                                  "comment": "Savannah wild flowers: dry olive leaves under yellow and white blooms.",
+                                  "palette": {"leaf": "#8D9B40", "stem": "#6B7A2E", "pink": "#F7D154", "orange": "#FFF6E0",
+                                              "heart": "#E89A2C"}}
     model("log", "A fallen mossy log with pale cut ends.", [
         part("Log", "cylinder", [0.55, 2.0, 0.55], [0, 0.27, 0], "bark", segments=8, rotation=[0, 0, 90],
              stripes={"color": "end", "axis": "y", "count": 2, "width": 0.04, "from": -0.98, "to": 0.98}),
@@ -335,12 +340,27 @@ def prop_models():
         part("Spire3", "cone", [0.32, 0.85, 0.32], [-0.3, 0.1, 0.05], "iceLight", segments=5, offset=[0, 0.42, 0], rotation=[6, 0, 25]),
     ], {"snow": "arctic.snow", "ice": "#A8DDF5", "iceDark": "#6CB8DC", "iceLight": "#D6F1FC"})
     model("ice_hole", "An ice hole: a rim of snow round deep blue water with a small floe afloat.", [
-        part("Rim", "cylinder", [3.4, 0.05, 2.4], [0, 0.025, 0], "rim", segments=9),
-        part("Water", "cylinder", [2.8, 0.05, 1.9], [0, 0.05, 0], "water", segments=9, bias=0.05),
-        part("Shine", "cylinder", [0.9, 0.02, 0.18], [-0.5, 0.085, -0.4], "shine", segments=6, bias=0.1),
-        part("Floe", "cylinder", [0.8, 0.1, 0.6], [0.45, 0.1, 0.2], "floe", segments=6, bias=0.1),
-        part("Chunk", "box", [0.4, 0.3, 0.36], [-1.45, 0.15, -0.5], "ice", rotation=[0, 25, 0]),
+        part("Rim", "cylinder", [3.4, 0.05, 2.4], [0, 0.025, 0], "rim", segments=14),
+        part("Water", "cylinder", [2.8, 0.05, 1.9], [0, 0.05, 0], "water", segments=14, bias=2.0),
+        part("Shine", "cylinder", [0.9, 0.02, 0.18], [-0.5, 0.085, -0.4], "shine", segments=8, bias=2.5),
+        part("Floe", "cylinder", [0.8, 0.1, 0.6], [0.45, 0.1, 0.2], "floe", segments=6, bias=2.5),
+        part("Chunk", "box", [0.4, 0.3, 0.36], [-1.45, 0.15, -0.5], "ice", rotation=[0, 25, 0], bias=3.0),
     ], {"rim": "#E6F2FA", "water": "#2E7FB8", "shine": "#5FA8D8", "floe": "#F4FAFF", "ice": "#BFE6F7"}, ground=False)
+    MODELS["stone_arctic"] = {"extends": "sanctuary/stone_small", "comment": "A small frosted blue-grey stone.",
+                              "palette": {"stone": "arctic.rock", "dark": "arctic.rockDark"}}
+    model("sled", "A wooden sled on red runners with a coil of rope.", [
+        part("Deck", "box", [1.5, 0.08, 0.7], [0, 0.32, 0], "wood",
+             stripes={"color": "woodDark", "axis": "x", "count": 4, "width": 0.1, "from": -0.9, "to": 0.9}),
+        part("RunnerL", "box", [1.7, 0.07, 0.08], [0, 0.04, -0.3], "red"),
+        part("RunnerR", "box", [1.7, 0.07, 0.08], [0, 0.04, 0.3], "red"),
+        part("TipL", "box", [0.4, 0.07, 0.08], [0.95, 0.16, -0.3], "red", rotation=[0, 0, 50]),
+        part("TipR", "box", [0.4, 0.07, 0.08], [0.95, 0.16, 0.3], "red", rotation=[0, 0, 50]),
+        part("StrutL", "box", [0.08, 0.28, 0.08], [-0.5, 0.18, -0.3], "woodDark"),
+        part("StrutL2", "box", [0.08, 0.28, 0.08], [0.5, 0.18, -0.3], "woodDark"),
+        part("StrutR", "box", [0.08, 0.28, 0.08], [-0.5, 0.18, 0.3], "woodDark"),
+        part("StrutR2", "box", [0.08, 0.28, 0.08], [0.5, 0.18, 0.3], "woodDark"),
+        part("Rope", "cylinder", [0.4, 0.1, 0.4], [-0.35, 0.41, 0], "rope", segments=8),
+    ], {"wood": "props.wood", "woodDark": "props.woodDark", "red": "#D8443A", "rope": "#E2C48A"})
     model("igloo", "An igloo: a stepped dome of snow blocks with a round-topped doorway.", [
         part("Ring1", "cylinder", [2.4, 0.55, 2.4], [0, 0.27, 0], "snow", segments=12, top=0.92,
              stripes={"color": "joint", "axis": "y", "count": 1, "width": 0.06, "from": 0.9, "to": 0.9}),
@@ -421,6 +441,25 @@ def scenery_models():
         for i, (fx, z, w, d, shade) in enumerate(spots):
             parts.append(part(f"Patch{i}", "cylinder", [w, 0.02, d], [fx * width, 0.01, z], shade, segments=10, bias=0.02))
         model(f"land_{env}", comment, parts, {"land": col, "light": light, "dark": dark}, ground=False)
+    # Where two zones meet a stream winds between them, so no straight edge of ground shows.
+    streams = {"savannah_jungle": ("#D9C58A", "#4FA8C8", "#8CD0E6", "#9C8A6E"),
+               "jungle_arctic": ("#B9C7B0", "#3E8FC2", "#CFEAF7", "#8C9AA8")}
+    for name, (bank, water, shine, stone) in streams.items():
+        parts = []
+        for i in range(51):
+            z = -25 + i
+            x = 0.45 * math.sin(z * 0.33) + 0.2 * math.sin(z * 0.9)
+            w = 3.2 + 0.35 * math.sin(z * 0.7)
+            parts.append(part(f"Bank{i}", "cylinder", [w, 0.02, 1.9], [x, 0.01, z], "bank", segments=10))
+            parts.append(part(f"Water{i}", "cylinder", [w - 1.3, 0.02, 1.7], [x, 0.02, z], "water", segments=10, bias=2.0))
+            if i % 5 == 2:
+                parts.append(part(f"Shine{i}", "cylinder", [0.24, 0.01, 1.3], [x - 0.25, 0.03, z], "shine", segments=6, bias=2.5))
+            if i % 3 == 0:
+                side = 1 if i % 2 else -1
+                parts.append(part(f"Stone{i}", "ellipsoid", [0.5, 0.26, 0.42], [x + side * (w / 2 - 0.3), 0.1, z + 0.3],
+                                  "stone", segments=6, rings=3, bias=3.0))
+        model(f"stream_{name}", f"The stream that winds between the {name.replace('_', ' and ')} grounds, stones on its banks.",
+              parts, {"bank": bank, "water": water, "shine": shine, "stone": stone}, ground=False)
     paths = {"Savannah": ("#D8BF7E", "#C9AE6A", "#9A6B3F"), "Jungle": ("#8A6A44", "#7A5B38", "#5E4026"),
              "Arctic": ("#D3E4F0", "#C3D9E8", "#9CCBE6")}
     for env, (col, dark, step) in paths.items():
@@ -482,6 +521,8 @@ HABITAT_ART = {
         ("Reeds2", "sanctuary/reeds", -4.5, 2.4, 40, S(None, None, None, None, 1.1), 0),
         ("Tuft5", "sanctuary/grass_tuft", -1.9, -4.3, 80, S(None, None, None, None, 1.2), 0),
         ("Campfire", "pickups/campfire", -3.7, -4.2, 0, S(None, None, None, None, 0.7), 0),
+        ("FlowersS1", "sanctuary/flowers_savannah", 5.4, -3.0, 40, S(None, None, None, 1.1, 1.2), 0),
+        ("FlowersS2", "sanctuary/flowers_savannah", -5.4, 1.7, 10, S(None, None, None, None, 1.1), 0),
     ],
     "Jungle": [
         ("Fern1", "scenery/fern", -5.1, 3.8, 0, S(0.55, 0.6, 0.7, 0.8, 0.9), 0),
@@ -517,6 +558,7 @@ HABITAT_ART = {
         ("Crystal3", "sanctuary/ice_crystals", 5.4, -1.8, 60, S(None, None, None, None, 0.9), 0),
         ("Mound4", "sanctuary/snow_mound", -2.0, -4.3, 20, S(None, None, None, None, 0.6), 0),
         ("Igloo2", "sanctuary/igloo", 5.3, 2.3, -30, S(None, None, None, None, 0.55), 0),
+        ("Sled", "sanctuary/sled", 2.3, -4.3, 15, S(None, None, None, 0.9, 1.0), 0),
     ],
 }
 
@@ -572,9 +614,9 @@ def habitat(env):
     levels = [obj(f"Level{k}", active=(k == 0), children=level_art(env, k)) for k in range(LEVELS)]
     art = obj("UpgradeArt", children=levels)
     piles = obj("CoinPiles", pos=(PILE_SPOT[0], 0, PILE_SPOT[1]), children=[
-        model_obj("Small", "sanctuary/coins_small", active=True),
-        model_obj("Medium", "sanctuary/coins_medium", active=False),
-        model_obj("Large", "sanctuary/coins_large", active=False, scale=0.85),
+        model_obj("Small", "sanctuary/coins_small", active=True, scale=1.3),
+        model_obj("Medium", "sanctuary/coins_medium", active=False, scale=1.2),
+        model_obj("Large", "sanctuary/coins_large", active=False),
     ])
     holder = obj("CharacterHolder")
     bounds = obj("Bounds", pos=(BOUNDS_CENTRE[0], 0, BOUNDS_CENTRE[1]), scale=[BOUNDS_SIZE[0], 1, BOUNDS_SIZE[1]])
@@ -602,31 +644,31 @@ ZONE_SCENERY = {
     "Savannah": [
         ("Acacia", "scenery/acacia", -4.0, 10.0, 0, 1.3), ("Acacia2", "scenery/acacia", 5.0, 12.5, 30, 1.1),
         ("Acacia3", "scenery/acacia", -9.5, 7.0, 60, 1.2), ("Kopje", "sanctuary/kopje", 1.5, 9.0, 0, 1.1),
-        ("Bush", "scenery/savannah_bush", -8.6, -2.5, 0, 1.0), ("Bush2", "scenery/savannah_bush", 7.8, 8.0, 40, 1.1),
+        ("Bush", "scenery/savannah_bush", -8.6, -2.5, 0, 1.0), ("Bush2", "scenery/savannah_bush", 5.8, 7.6, 40, 1.1),
         ("Bush3", "scenery/savannah_bush", -9.0, 12.0, 10, 1.2), ("Mound", "sanctuary/termite_mound", -7.6, 3.8, 0, 1.3),
         ("FrontBush", "scenery/savannah_bush", -5.0, -9.5, 20, 0.9), ("FrontRock", "rock", 4.4, -10.5, 30, 0.7),
         ("FrontStone", "sanctuary/stone_small", -2.6, -13.5, 0, 1.4), ("FrontBush2", "scenery/savannah_bush", 5.6, -15.0, 60, 1.1),
         ("FrontTuft", "sanctuary/grass_tuft", 2.6, -8.2, 0, 1.5), ("FrontTuft2", "sanctuary/grass_tuft", -3.2, -16.5, 40, 1.6),
-        ("FrontTuft3", "sanctuary/grass_tuft", 6.5, -12.0, 70, 1.4), ("FrontTuft4", "sanctuary/grass_tuft", -6.5, -12.5, 10, 1.5),
-        ("SideRock", "rock", 8.6, -6.0, 80, 0.8),
+        ("FrontTuft3", "sanctuary/grass_tuft", 5.8, -12.0, 70, 1.4), ("FrontTuft4", "sanctuary/grass_tuft", -6.5, -12.5, 10, 1.5),
+        ("SideRock", "rock", 5.8, -8.0, 80, 0.8),
     ],
     "Jungle": [
         ("Tree", "scenery/jungle_tree", -5.0, 9.5, 0, 1.1), ("Tree2", "sanctuary/jungle_tree_vines", 4.5, 11.0, 40, 1.2),
-        ("Tree3", "scenery/jungle_tree", -10.0, 7.5, 20, 1.0), ("Palm", "palm_tree", -8.8, 1.0, 0, 1.0),
-        ("Fern", "scenery/fern", 0.5, 8.5, 20, 1.2), ("Fern2", "scenery/fern", 8.3, 4.0, 90, 1.0),
-        ("Boulder", "sanctuary/moss_stone", 8.0, 8.5, 0, 1.8), ("Flowers", "sanctuary/flowers", -2.5, 8.0, 0, 1.4),
+        ("Tree3", "scenery/jungle_tree", -1.0, 13.5, 20, 1.0), ("Palm", "palm_tree", -6.2, 7.2, 0, 1.0),
+        ("Fern", "scenery/fern", 0.5, 8.5, 20, 1.2), ("Fern2", "scenery/fern", 6.2, 7.0, 90, 1.0),
+        ("Boulder", "sanctuary/moss_stone", 5.8, 14.5, 0, 1.8), ("Flowers", "sanctuary/flowers", -2.5, 8.0, 0, 1.4),
         ("FrontFern", "scenery/fern", -5.2, -9.5, 20, 0.8), ("FrontFern2", "scenery/fern", 5.4, -14.0, 120, 0.9),
         ("FrontFlowers", "sanctuary/flowers", 3.6, -9.0, 0, 1.3), ("FrontStone", "sanctuary/moss_stone", -3.4, -14.5, 40, 1.2),
-        ("FrontFlowers2", "sanctuary/flowers", -6.4, -13.0, 60, 1.2), ("FrontLog", "sanctuary/log", 6.0, -11.0, 20, 0.9),
-        ("SideFern", "scenery/fern", -8.4, -5.0, 60, 0.9),
+        ("FrontFlowers2", "sanctuary/flowers", -5.8, -13.0, 60, 1.2), ("FrontLog", "sanctuary/log", 6.0, -11.0, 20, 0.9),
+        ("SideFern", "scenery/fern", -6.2, -8.0, 60, 0.9),
     ],
     "Arctic": [
         ("Pine", "scenery/snow_pine", -4.5, 9.5, 0, 1.3), ("Pine2", "scenery/snow_pine", 5.5, 11.0, 40, 1.4),
-        ("Pine3", "scenery/snow_pine", -9.5, 7.0, 10, 1.2), ("Pine4", "scenery/snow_pine", 9.0, 7.0, 60, 1.1),
-        ("Crystals", "sanctuary/ice_crystals", 1.0, 9.0, 0, 1.4), ("Arch", "sanctuary/ice_arch", -9.5, 13.0, 0, 1.2),
-        ("Mound", "sanctuary/snow_mound", -8.6, -3.0, 0, 1.3), ("Mound2", "sanctuary/snow_mound", 8.6, -1.0, 60, 1.2),
+        ("Pine3", "scenery/snow_pine", -6.5, 8.0, 10, 1.2), ("Pine4", "scenery/snow_pine", 9.0, 7.0, 60, 1.1),
+        ("Crystals", "sanctuary/ice_crystals", 1.0, 9.0, 0, 1.4), ("Arch", "sanctuary/ice_arch", -5.5, 14.0, 0, 1.2),
+        ("Mound", "sanctuary/snow_mound", -5.2, -19.0, 0, 1.3), ("Mound2", "sanctuary/snow_mound", 8.6, -1.0, 60, 1.2),
         ("FrontMound", "sanctuary/snow_mound", -5.0, -9.5, 0, 1.0), ("FrontCrystals", "sanctuary/ice_crystals", 4.6, -10.5, 30, 0.8),
-        ("FrontMound2", "sanctuary/snow_mound", 5.8, -15.0, 80, 1.2), ("FrontPine", "scenery/snow_pine", -6.8, -13.5, 20, 0.6),
+        ("FrontMound2", "sanctuary/snow_mound", 5.8, -15.0, 80, 1.2), ("FrontPine", "scenery/snow_pine", -6.0, -13.5, 20, 0.6),
         ("FrontMound3", "sanctuary/snow_mound", -2.8, -15.5, 40, 0.9), ("Snowman", "sanctuary/snowman", 3.0, -13.0, 0, 0.9),
     ],
 }
@@ -642,19 +684,53 @@ FAR = {
 PATH_COLOURS = {"Savannah": "sanctuary/path_savannah", "Jungle": "sanctuary/path_jungle", "Arctic": "sanctuary/path_arctic"}
 
 
+SCATTER = {
+    "Savannah": [("sanctuary/grass_tuft", 1.3, 1.8), ("sanctuary/stone_small", 0.8, 1.4), ("sanctuary/flowers_savannah", 0.9, 1.3),
+                 ("scenery/savannah_bush", 0.5, 0.8)],
+    "Jungle": [("scenery/fern", 0.45, 0.75), ("sanctuary/flowers", 0.9, 1.3), ("sanctuary/moss_stone", 0.6, 1.0)],
+    "Arctic": [("sanctuary/snow_mound", 0.4, 0.7), ("sanctuary/stone_arctic", 0.8, 1.3), ("sanctuary/ice_crystals", 0.4, 0.6)],
+}
+
+
+def scatter(env, count=26):
+    """Small things strewn over a zone's ground, off the habitat's floor, its path and what
+    already stands there (a fixed seed: the same every run)."""
+    rng = random.Random(ENVS.index(env) * 101 + 7)
+    taken = [(dx, z) for _, _, dx, z, _, _ in ZONE_SCENERY[env]]
+    out = []
+    tries = 0
+    while len(out) < count and tries < 2000:
+        tries += 1
+        # Clear of the streams between zones (savannah has none on its left, arctic on its right).
+        dx = rng.uniform(-8.4 if env == "Savannah" else -6.2, 8.4 if env == "Arctic" else 6.2)
+        z = rng.uniform(-21.0, 17.0)
+        if abs(dx) < SLAB[0] / 2 + 0.9 and abs(z) < SLAB[1] / 2 + 0.9:
+            continue  # on or against the habitat
+        if abs(dx) < 2.0 and z < 0:
+            continue  # on the path
+        if any((dx - a) ** 2 + (z - b) ** 2 < 2.2 ** 2 for a, b in taken):
+            continue
+        mdl, lo, hi = SCATTER[env][rng.randrange(len(SCATTER[env]))]
+        taken.append((dx, z))
+        out.append((f"Strewn{len(out)}", mdl, round(dx, 2), round(z, 2), rng.randrange(0, 360, 15), round(rng.uniform(lo, hi), 2)))
+    return out
+
+
 def sky():
     xs = [i * HABITAT_SPACING for i in range(3)]
     half = HABITAT_SPACING / 2
     land = [
-        model_obj("LandSavannah", "sanctuary/land_savannah", (xs[0] - 17 + half, LAND_Y, 0), order=-20),
-        model_obj("LandJungle", "sanctuary/land_jungle", (xs[1], LAND_Y, 0), order=-20),
-        model_obj("LandArctic", "sanctuary/land_arctic", (xs[2] + 17 - half, LAND_Y, 0), order=-20),
+        model_obj("LandSavannah", "sanctuary/land_savannah", (xs[0] - 17 + half, LAND_Y, 0), order=-21),
+        model_obj("LandJungle", "sanctuary/land_jungle", (xs[1], LAND_Y, 0), order=-21),
+        model_obj("LandArctic", "sanctuary/land_arctic", (xs[2] + 17 - half, LAND_Y, 0), order=-21),
+        model_obj("StreamSavannahJungle", "sanctuary/stream_savannah_jungle", (xs[0] + half, LAND_Y, 0), order=-20),
+        model_obj("StreamJungleArctic", "sanctuary/stream_jungle_arctic", (xs[1] + half, LAND_Y, 0), order=-20),
     ]
     zones = []
     for env, x0 in zip(ENVS, xs):
         kids = [model_obj("Path", PATH_COLOURS[env], (x0, LAND_Y, -6.0), order=-19),
                 model_obj("Steps", f"sanctuary/steps_{env.lower()}", (x0, LAND_Y, -6.0))]
-        for name, mdl, dx, z, yaw, sc in ZONE_SCENERY[env] + FAR[env]:
+        for name, mdl, dx, z, yaw, sc in ZONE_SCENERY[env] + FAR[env] + scatter(env):
             kids.append(model_obj(name, mdl, (x0 + dx, LAND_Y, z), yaw, sc))
         zones.append(obj(env, children=kids))
     slots = [obj(env, pos=(x, 0, 0)) for env, x in zip(ENVS, xs)]
@@ -762,9 +838,9 @@ def gallery_scene():
             for i, mdl in enumerate(GALLERY_ANIMALS[env]):
                 ax = x + [-2.5, 0.8, 3.0][i]
                 az = [-1.6, 0.6, -2.0][i]
-                yaw = 180 if i == 1 else 0
-                # Turned to show their side to the camera, as the sanctuary turns its animals.
-                rot = (-CAMERA_PITCH, yaw, 0) if yaw == 0 else (CAMERA_PITCH, yaw, 0)
+                # Turned to show their side to the camera, as the sanctuary turns its animals
+                # (leaning back by the camera's pitch), the middle one walking the other way.
+                rot = (-CAMERA_PITCH, 180, 0) if i == 1 else (CAMERA_PITCH, 0, 0)
                 scene.append(obj(f"{env}{level}Animal{i}", pos=(ax, 0, az), rot=rot, components=[
                     {"type": "ModelRenderer", "model": mdl},
                     {"type": "Animator", "controller": "sanctuary_animal"}]))
@@ -774,6 +850,15 @@ def gallery_scene():
             scene.append(obj(f"Camera{env}{level}", pos=camera_position(x), rot=(CAMERA_PITCH, 0, 0), components=[cam])
                          | ({"tag": "MainCamera"} if row == 0 and col == 0 else {}))
     write_json(CONTENT / "scenes/sanctuary_gallery.json", scene)
+    # A screenshot of the first row at each level: sanctuary-level-N.png in the current folder.
+    lines = ['{"cmd":"wait","frames":3}']
+    for k in range(LEVELS):
+        for env in ENVS:
+            lines.append(json.dumps({"cmd": "invoke", "object": f"{env}0", "method": "Play", "args": [f"Level{k}"]},
+                                    separators=(",", ":")))
+        lines.append('{"cmd":"wait","frames":2}')
+        lines.append(json.dumps({"cmd": "screenshot", "path": f"sanctuary-level-{k}.png"}, separators=(",", ":")))
+    (ROOT / "tools/scripts/sanctuary_levels.jsonl").write_text("\n".join(lines) + "\n")
 
 
 # ---- main --------------------------------------------------------------------------------------
