@@ -531,8 +531,9 @@ def advert_overlay():
                                                                              outline_color="#FFFFFF")],
                 [obj("Value", [stretch(10)] + text_components(64, "#FFFFFF", "MiddleCenter", None, False, None, "5",
                                                               wrap=False))])
+    # The back key closes it too, before the game sees the key (the network takes it).
     close = round_button("Close", "×", (-110, -110), INK, [call("#AdvertOverlay", "Close", [], "AdvertOverlay")],
-                         anchor=(1, 1), back=True)
+                         anchor=(1, 1))
     close["components"][1]["outlineColor"] = "#FFFFFF"
     progress = obj("Progress", [rect((0.5, 0), None, (0, 90), (900, 34)), image("#FFFFFF33", "Capsule")],
                    [obj("Fill", [stretch(0), dict(image(YELLOW, "Capsule"), imageType="Filled",

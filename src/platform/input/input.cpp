@@ -93,6 +93,7 @@ Touch Input::GetTouch(int index) {
 }
 
 bool Input::backKeyDown() { return S().backDown; }
+void Input::TakeBackKey() { S().backDown = false; }
 
 void Input::Press(int finger, Vector2 p) { S().queue.push_back({EventKind::Press, finger, p}); }
 void Input::Move(int finger, Vector2 p) { S().queue.push_back({EventKind::Move, finger, p}); }

@@ -26,6 +26,9 @@ public:
     static int touchCount();
     static Touch GetTouch(int index);  // a default touch when out of range
     static bool backKeyDown();         // the back key went down this frame
+    // Something over the game (an advert on screen) takes this frame's back key: the game does
+    // not see it.
+    static void TakeBackKey();
 
     // Sources. Events queue up and take effect at the next BeginFrame; a touch changes phase at
     // most once per frame, so a press and release given together still span two frames.

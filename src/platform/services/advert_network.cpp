@@ -35,9 +35,7 @@ std::string_view AdvertNetwork::ModeName(AdvertMode mode) {
 }
 
 void AdvertNetwork::Configure(AdvertMode mode, uint64_t seed) {
-    AdvertView* view = view_;
     *this = AdvertNetwork();
-    view_ = view;
     mode_ = mode;
     stream_ = seed ^ kStreamSalt;
     Load();
@@ -58,6 +56,7 @@ void AdvertNetwork::Load() {
         case AdvertMode::LateReward: fill_ = Fill::CloseThenReward; break;
         case AdvertMode::Flaky: fill_ = static_cast<Fill>(NextRandom() % 3); break;
     }
+    refillIn_ = kRefillSeconds;
 }
 
 void AdvertNetwork::Init(const std::string& appKey) {
@@ -155,6 +154,11 @@ void AdvertNetwork::Tick(float realSeconds) {
     std::deque<std::function<void()>> due;
     due.swap(events_);
     for (auto& event : due) event();
+    if (mode_ == AdvertMode::Flaky && fill_ == Fill::None && !showing_) {
+        // An empty slot tries again a moment later, as a network's does.
+        refillIn_ -= realSeconds;
+        if (refillIn_ <= 0.0f) Load();
+    }
     if (showing_) {
         secondsLeft_ -= realSeconds;
         if (secondsLeft_ <= 0.0f) {

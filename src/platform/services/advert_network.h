@@ -31,6 +31,7 @@ class AdvertNetwork {
 public:
     static constexpr float kVideoSeconds = 5.0f;
     static constexpr float kLateRewardDelay = 0.6f;  // close to reward, in late-reward order
+    static constexpr float kRefillSeconds = 2.0f;    // flaky: how soon an empty slot tries again
 
     struct Handlers {
         std::function<void()> rewardedVideoClosed;
@@ -47,7 +48,8 @@ public:
     static bool ParseMode(std::string_view text, AdvertMode& mode);
     static std::string_view ModeName(AdvertMode mode);
 
-    // Sets the mode and the flaky stream's seed, and forgets everything else (tests start here).
+    // Sets the mode and the flaky stream's seed, and forgets everything else, the view too (the
+    // app configures it before the scene loads; tests start here).
     void Configure(AdvertMode mode, uint64_t seed);
     AdvertMode mode() const { return mode_; }
 
@@ -107,6 +109,7 @@ private:
     std::string placement_;
     float secondsLeft_ = 0.0f;
     float lateRewardIn_ = -1.0f;  // below 0: none to come
+    float refillIn_ = kRefillSeconds;
     std::string latePlacement_;
     std::deque<std::function<void()>> events_;
 };

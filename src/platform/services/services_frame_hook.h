@@ -1,6 +1,7 @@
 #pragma once
 // Gives the local advert network and the remote-settings file their real-time clock, at the
-// start of every frame, so their events reach the game on the main thread between frames.
+// start of every frame (after the input), so their events reach the game on the main thread
+// between frames; a video on screen takes the back key.
 #include "platform/scene/scene.h"
 
 namespace tw {
