@@ -118,6 +118,8 @@ void AdvertNetwork::GetOfferwallCredits() {
 
 void AdvertNetwork::SetView(AdvertView* view) {
     if (view_ == view) return;
+    // The old view is going (or gone): the video on it ends unwatched, without touching it.
+    view_ = nullptr;
     if (showing_) EndVideo(false);
     view_ = view;
 }

@@ -119,11 +119,12 @@ TEST_F(AdvertNetworkTest, AVideoCannotShowWithoutAViewOrOverAnother) {
     net.ShowRewardedVideo("Coins");
     net.Tick(0.0f);
     EXPECT_EQ(events, (Events{"present:Claim", "failed:a video is already on screen"}));
-    // The view going away ends the video unwatched.
+    // The view going away ends the video unwatched (and is not touched on its way out).
     events.clear();
     net.SetView(nullptr);
     net.Tick(0.0f);
-    EXPECT_EQ(events, (Events{"dismiss", "closed"}));
+    EXPECT_EQ(events, Events{"closed"});
+    EXPECT_FALSE(net.showing());
 }
 
 TEST_F(AdvertNetworkTest, FlakyMixesTheThreeFillsAndRepeatsWithItsSeed) {

@@ -32,7 +32,7 @@ const std::vector<std::string> kKeys = {"Coins", "HighScore", "CurrentLanguage",
 const std::vector<std::string> kEvents = {"pause", "resume", "focus_lost", "focus_gained", "explode"};
 const std::vector<std::string> kCommands = {"wait", "press", "release", "tap", "hold", "back", "state", "find",
                                             "invoke", "prefs", "log", "clock", "app", "screenshot", "audio",
-                                            "autoplay", "buttons", "click", "field", "quit", "fly", "", "WAIT"};
+                                            "autoplay", "buttons", "click", "field", "ad", "quit", "fly", "", "WAIT"};
 // Numbers that do not fit what they are given to; none of them is a long wait.
 const std::vector<std::string> kHugeNumbers = {
     "1e400", "-1e400", "1e-400", "18446744073709551616", "18446744073709551615", "9223372036854775808",
@@ -98,6 +98,10 @@ std::string LineMaker::Valid() {
             if (cmd == "autoplay") c["on"] = Pick(2) == 0;
             if (cmd == "click") c["object"] = Any(kObjects);
             if (cmd == "field") c["key"] = Any(std::vector<std::string>{"HighScore", "Score", "Coins", "Nope"});
+            if (cmd == "ad") {
+                if (Pick(2)) c["show"] = Any(std::vector<std::string>{"Claim", "Coins", "", "default"});
+                else c["claim"] = Pick(200);
+            }
             if (cmd == "quit" && Pick(4)) c["cmd"] = "state";  // quits stay rare: each restarts the game
             break;
         }
