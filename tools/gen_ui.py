@@ -466,12 +466,12 @@ def claim_container():
             text_components(54, "#FFFFFF", "MiddleCenter", INK, True, "Double", wrap=False)),
         obj("Badge", [rect((0, 0.5), None, (70, 0), (96, 96)), image(ORANGE, "Circle", outline=6)],
             [obj("Glyph", [stretch(14)] + text_components(52, "#FFFFFF", "MiddleCenter", INK, False, None, "▶"))]),
-        coins("Doubled", "ClaimDoubledCoins", 64, (10, -46), (360, 90), "#FFFFFF"),
+        coins("Doubled", "ClaimDoubledCoins", 64, (20, -46), (440, 90), "#FFFFFF"),
     ]
     kids = [ribbon("AWESOME", 410, 800, GREEN),
             body("YOU_EARNED", 250, 800, 110, 58, color=INK),
-            obj("Amount", [rect((0.5, 0.5), None, (0, 95), (560, 170)), image(SOFT, "Capsule", outline=6)],
-                [coins("Coins", "ClaimCoins", 110, (0, 0), (480, 150))]),
+            obj("Amount", [rect((0.5, 0.5), None, (0, 95), (680, 170)), image(SOFT, "Capsule", outline=6)],
+                [coins("Coins", "ClaimCoins", 110, (0, 0), (600, 150))]),
             confirm,
             # Taking the coins as they are; the back key does the same.
             button("Cancel", "Claim", (0, -390), (560, 120), PINK,
