@@ -18,8 +18,11 @@ Layout (world units; models face +x, up is +y, the camera looks along +z from th
   the tall things, strips at the sides and a narrow one in front (the coin piles stand there,
   right of the gate). CharacterHolder sits at the habitat's origin, unturned and unscaled.
 - Habitats stand side by side along +x, HABITAT_SPACING (18) apart: savannah at x 0, jungle at 18,
-  arctic at 36, all at y 0 and z 0 (SanctuarySky's "Slots" children mark the three places; the
-  sky template itself stays at the origin with the savannah habitat).
+  arctic at 36, all at y 0 and z 0 (SanctuarySky's "Slots" children mark the three places, and
+  "Slots/TitleScreen" a camera target for the title screen; the sky template itself stays at the
+  origin with the savannah habitat).
+- Each habitat's root carries an Animator with "sanctuary_habitat" (trigger "Tap": the coin pile
+  jumps and pops, for collecting).
 - Camera designed for (SanctuarySky's inactive "DesignCamera" child holds it as a Camera): an
   orthographic camera turned down CAMERA_PITCH (38) degrees about x, orthographic size
   CAMERA_SIZE (13) on a portrait 9:16 screen, CAMERA_DISTANCE (40) back from its target along
@@ -392,6 +395,13 @@ def prop_models():
     ], {"snow": "#F7FBFF", "scarf": "#E0463C", "carrot": "#F08A2C", "coal": "#2A2A33"})
 
 
+def shadow_model():
+    model("shadow", "A soft round shadow lying on the ground (a unit across; objects scale it to their size).", [
+        part("Shade", "cylinder", [1.0, 0.004, 1.0], [0, 0.006, 0], [0.08, 0.06, 0.02, 0.2], segments=14, unlit=True),
+        part("Core", "cylinder", [0.7, 0.004, 0.7], [0, 0.008, 0], [0.08, 0.06, 0.02, 0.14], segments=12, unlit=True, bias=0.01),
+    ], ground=False)
+
+
 def coin_models():
     pal = {"gold": "#F6C646", "rim": "#C98F1E", "shine": "#FFE58A", "shadow": "#B98A2E"}
 
@@ -563,12 +573,44 @@ HABITAT_ART = {
 }
 
 
+# Soft shadows on the ground under the things that stand up: (width, depth) in the model's units.
+SHADOWS = {
+    "scenery/acacia": (3.0, 1.8), "scenery/jungle_tree": (3.6, 2.4), "sanctuary/jungle_tree_vines": (3.6, 2.4),
+    "scenery/snow_pine": (2.0, 1.6), "palm_tree": (2.2, 1.6), "sanctuary/hut": (2.2, 1.8),
+    "sanctuary/treehouse": (3.6, 2.8), "sanctuary/igloo": (2.9, 2.5), "sanctuary/kopje": (3.2, 2.2),
+    "sanctuary/termite_mound": (1.5, 1.2), "scenery/savannah_bush": (2.0, 1.3), "sanctuary/snowman": (1.1, 0.9),
+    "sanctuary/ice_arch": (3.2, 1.2), "sanctuary/ice_crystals": (1.2, 0.9), "rock": (2.0, 1.5),
+}
+SHADOW_SHIFT = (0.18, 0.22)  # away from the sun, as a fraction of the shadow's size
+
+
+def shadow_of(mdl, yaw, order):
+    """A shadow child for an object of model mdl turned by yaw: it lies unturned in the world."""
+    if mdl not in SHADOWS:
+        return None
+    w, d = SHADOWS[mdl]
+    wx, wz = SHADOW_SHIFT[0] * w, SHADOW_SHIFT[1] * d
+    a = math.radians(yaw)
+    # The child's offset in its parent's turned space (Unity's y turn: x' = x cos + z sin).
+    lx, lz = wx * math.cos(a) - wz * math.sin(a), wx * math.sin(a) + wz * math.cos(a)
+    return obj("Shadow", (lx, 0, lz), (0, -yaw, 0), [w, 1, d],
+               [{"type": "ModelRenderer", "model": "sanctuary/shadow", "sortingOrder": order}])
+
+
+def item_obj(name, mdl, pos, yaw, scale, order=0, shadow_order=-8):
+    o = model_obj(name, mdl, pos, yaw, scale, order)
+    sh = shadow_of(mdl, yaw, shadow_order)
+    if sh:
+        o["children"] = [sh]
+    return o
+
+
 def level_art(env, level):
     items = []
     for name, mdl, x, z, yaw, scales, order in HABITAT_ART[env]:
         if level >= len(scales) or scales[level] is None:
             continue
-        items.append(model_obj(name, mdl, (x, 0, z), yaw, scales[level], order))
+        items.append(item_obj(name, mdl, (x, 0, z), yaw, scales[level], order))
     return items
 
 
@@ -620,7 +662,8 @@ def habitat(env):
     ])
     holder = obj("CharacterHolder")
     bounds = obj("Bounds", pos=(BOUNDS_CENTRE[0], 0, BOUNDS_CENTRE[1]), scale=[BOUNDS_SIZE[0], 1, BOUNDS_SIZE[1]])
-    return obj(f"Habitat_{env}", children=[ground, fences, art, piles, holder, bounds])
+    return obj(f"Habitat_{env}", components=[{"type": "Animator", "controller": "sanctuary_habitat"}],
+               children=[ground, fences, art, piles, holder, bounds])
 
 
 # ---- sky and scenery ---------------------------------------------------------------------------
@@ -731,9 +774,11 @@ def sky():
         kids = [model_obj("Path", PATH_COLOURS[env], (x0, LAND_Y, -6.0), order=-19),
                 model_obj("Steps", f"sanctuary/steps_{env.lower()}", (x0, LAND_Y, -6.0))]
         for name, mdl, dx, z, yaw, sc in ZONE_SCENERY[env] + FAR[env] + scatter(env):
-            kids.append(model_obj(name, mdl, (x0 + dx, LAND_Y, z), yaw, sc))
+            kids.append(item_obj(name, mdl, (x0 + dx, LAND_Y, z), yaw, sc, shadow_order=-19))
         zones.append(obj(env, children=kids))
     slots = [obj(env, pos=(x, 0, 0)) for env, x in zip(ENVS, xs)]
+    # A view for the title screen: behind the savannah habitat, the acacias and the far hills.
+    slots.append(obj("TitleScreen", pos=(0, 0, 11)))
     design = obj("DesignCamera", pos=camera_position(0.0), rot=(CAMERA_PITCH, 0, 0), active=False, components=[
         {"type": "Camera", "orthographic": True, "orthographicSize": CAMERA_SIZE, "clearFlags": "Skybox",
          "backgroundColor": "#BFE3F2", "farClipPlane": 200}])
@@ -790,6 +835,26 @@ def animations():
         "anyStateTransitions": [{"to": "Tap", "conditions": [{"parameter": "Tap", "mode": "Trigger"}]}],
     }
     write_json(CONTENT / "animators/sanctuary_animal.json", ctrl)
+    # The habitat's own set: trigger "Tap" (collecting) makes the coin pile jump and pop.
+    def piles(field, keys):
+        return {"path": "CoinPiles", "field": field, "keys": keys}
+    habitat_clips = [
+        {"name": "SanctuaryHabitatIdle", "length": 1, "loop": True, "tracks": [
+            piles("localScale.x", [[0, 1]]), piles("localScale.y", [[0, 1]]), piles("localScale.z", [[0, 1]]),
+            piles("localPosition.y", [[0, 0]])]},
+        {"name": "SanctuaryHabitatCollect", "length": 0.55, "loop": False, "tracks": [
+            piles("localScale.x", [[0, 1], [0.08, 1.18], [0.2, 0.9], [0.38, 1.06], [0.55, 1]]),
+            piles("localScale.y", [[0, 1], [0.08, 0.8], [0.2, 1.25], [0.38, 0.95], [0.55, 1]]),
+            piles("localScale.z", [[0, 1], [0.08, 1.18], [0.2, 0.9], [0.38, 1.06], [0.55, 1]]),
+            piles("localPosition.y", [[0, 0], [0.08, 0], [0.22, 0.45], [0.36, 0], [0.55, 0]])]},
+    ]
+    write_json(CONTENT / "animators/sanctuary_habitat.json", {
+        "parameters": [{"name": "Tap", "type": "Trigger"}],
+        "defaultState": "Idle",
+        "states": [{"name": "Idle", "clip": "SanctuaryHabitatIdle"},
+                   {"name": "Collect", "clip": "SanctuaryHabitatCollect", "transitions": [{"to": "Idle", "exitTime": 1}]}],
+        "anyStateTransitions": [{"to": "Collect", "conditions": [{"parameter": "Tap", "mode": "Trigger"}]}],
+        "clips": habitat_clips})
 
 
 # ---- gallery -----------------------------------------------------------------------------------
@@ -869,6 +934,7 @@ def main():
     fence_models()
     prop_models()
     coin_models()
+    shadow_model()
     scenery_models()
     for d in (MODELS_DIR, TEMPLATES_DIR):
         if d.exists():

@@ -231,6 +231,42 @@ TEST_F(SanctuaryArtTest, TheAnimalSetIdlesWalksAndHopsAnyModelInsideItsObject) {
     EXPECT_TRUE(AnimationLibrary::Get().errors().empty());
 }
 
+// Collecting fires "Tap" on the habitat's own animator: the coin pile jumps and pops, then rests
+// at its place and size again.
+TEST_F(SanctuaryArtTest, TheCoinPileJumpsWhenTheHabitatIsTapped) {
+    Scene scene;
+    for (const char* name : kHabitats) {
+        SCOPED_TRACE(name);
+        GameObject* tpl = content->Template(name);
+        ASSERT_NE(tpl, nullptr);
+        GameObject* habitat = scene.Instantiate(tpl);
+        auto* anim = habitat->GetComponent<Animator>();
+        ASSERT_NE(anim, nullptr);
+        ASSERT_TRUE(anim->hasController());
+        ASSERT_TRUE(anim->HasParameter("Tap"));
+        Transform* piles = habitat->transform()->Find("CoinPiles");
+        const Vector3 rest = piles->localPosition();
+        anim->Update(0.1f);
+        EXPECT_EQ(anim->GetCurrentAnimatorStateInfo(0).name, "Idle");
+        anim->SetTrigger("Tap");
+        float highest = rest.y, widest = 1;
+        for (int i = 0; i < 10; ++i) {
+            anim->Update(0.03f);
+            highest = std::max(highest, piles->localPosition().y);
+            widest = std::max(widest, piles->localScale().x);
+        }
+        EXPECT_GT(highest, rest.y + 0.2f);
+        EXPECT_GT(widest, 1.1f);
+        for (int i = 0; i < 20; ++i) anim->Update(0.05f);
+        EXPECT_EQ(anim->GetCurrentAnimatorStateInfo(0).name, "Idle");
+        EXPECT_EQ(piles->localPosition(), rest);
+        EXPECT_EQ(piles->localScale(), Vector3(1, 1, 1));
+        scene.Destroy(habitat);
+    }
+    EXPECT_TRUE(AnimationLibrary::Get().errors().empty());
+    ExpectNoErrors();
+}
+
 // The sky template marks the three habitat places along +x and carries the camera the art was
 // designed for: orthographic, looking down from the front.
 TEST_F(SanctuaryArtTest, TheSkyMarksTheHabitatPlacesAndTheDesignedCamera) {
@@ -239,7 +275,7 @@ TEST_F(SanctuaryArtTest, TheSkyMarksTheHabitatPlacesAndTheDesignedCamera) {
     EXPECT_NE(sky->GetComponent<SkyBox>(), nullptr);
     Transform* slots = sky->transform()->Find("Slots");
     ASSERT_NE(slots, nullptr);
-    ASSERT_EQ(slots->childCount(), 3);
+    ASSERT_GE(slots->childCount(), 3);
     const char* order[] = {"Savannah", "Jungle", "Arctic"};
     for (int i = 0; i < 3; ++i) EXPECT_EQ(slots->GetChild(i)->gameObject()->name(), order[i]);
     const float gap = slots->GetChild(1)->localPosition().x - slots->GetChild(0)->localPosition().x;
