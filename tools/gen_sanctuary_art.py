@@ -484,6 +484,25 @@ def scenery_models():
             part("Low", "box", [2.4, 0.3, 0.9], [0, 0.15, -0.45], "step"),
             part("High", "box", [2.4, 0.3, 0.45], [0, 0.45, -0.225], "stepLight"),
         ], {"step": step, "stepLight": col})
+    # Far ridges along the back edge of the plains, paler with distance: the horizon.
+    ridges = {"savannah": ("#D4BE78", "#C9AE66", 34), "jungle": ("#4E9E6A", "#3F8C5C", 18), "arctic": ("#C9DDEB", "#B5CFE2", 34)}
+    for env, (col, dark, width) in ridges.items():
+        parts = []
+        n = int(width / 4) + 1
+        for i in range(n):
+            x = -width / 2 + i * width / (n - 1)
+            h = 1.3 + 0.9 * abs(math.sin(i * 1.3 + len(env)))
+            parts.append(part(f"Hill{i}", "ellipsoid", [8.5, h * 2, 3.0], [x, 0, 0.5 * math.sin(i * 2.1)],
+                              "ridge" if i % 2 else "ridgeDark", segments=12, rings=5))
+        model(f"ridge_{env}", f"A far {env} ridge of low round hills, pale with distance, along the edge of the plain.",
+              parts, {"ridge": col, "ridgeDark": dark}, ground=False)
+    model("cloud", "A fair-weather cloud: white puffs on a flat grey-blue base.", [
+        part("Base", "ellipsoid", [4.2, 0.9, 1.6], [0, 0, 0], "shade", segments=10, rings=4),
+        part("Puff", "ellipsoid", [2.0, 1.7, 1.5], [-0.7, 0.55, 0], "white", segments=9, rings=5),
+        part("Puff2", "ellipsoid", [1.7, 1.4, 1.3], [0.8, 0.45, -0.05], "white", segments=9, rings=5),
+        part("Puff3", "ellipsoid", [1.2, 1.0, 1.0], [1.7, 0.2, 0], "white", segments=8, rings=4),
+        part("Puff4", "ellipsoid", [1.1, 0.9, 0.9], [-1.8, 0.15, 0.05], "white", segments=8, rings=4),
+    ], {"white": "#FFFFFF", "shade": "#DCEAF4"}, ground=False)
     model("mesa", "A distant flat-topped savannah hill of red rock.", [
         part("Hill", "cylinder", [9, 3.2, 5], [0, 1.6, 0], "rock", segments=9, top=0.72,
              stripes={"color": "band", "axis": "y", "count": 2, "width": 0.1, "from": -0.5, "to": 0.4}),
@@ -766,9 +785,15 @@ def sky():
         model_obj("LandSavannah", "sanctuary/land_savannah", (xs[0] - 17 + half, LAND_Y, 0), order=-21),
         model_obj("LandJungle", "sanctuary/land_jungle", (xs[1], LAND_Y, 0), order=-21),
         model_obj("LandArctic", "sanctuary/land_arctic", (xs[2] + 17 - half, LAND_Y, 0), order=-21),
+        model_obj("RidgeSavannah", "sanctuary/ridge_savannah", (xs[0] - 17 + half, LAND_Y - 0.3, 26.5)),
+        model_obj("RidgeJungle", "sanctuary/ridge_jungle", (xs[1], LAND_Y - 0.3, 26.5)),
+        model_obj("RidgeArctic", "sanctuary/ridge_arctic", (xs[2] + 17 - half, LAND_Y - 0.3, 26.5)),
         model_obj("StreamSavannahJungle", "sanctuary/stream_savannah_jungle", (xs[0] + half, LAND_Y, 0), order=-20),
         model_obj("StreamJungleArctic", "sanctuary/stream_jungle_arctic", (xs[1] + half, LAND_Y, 0), order=-20),
     ]
+    clouds = [model_obj(f"Cloud{i}", "sanctuary/cloud", (x, y, z), 0, 1.0 + 0.15 * (i % 3))
+              for i, (x, y, z) in enumerate([(-12, 1.8, 30), (-2, 3.2, 31), (9, 1.4, 30), (20, 2.8, 31),
+                                                  (31, 1.6, 30), (42, 3.4, 31), (52, 2.0, 30)])]
     zones = []
     for env, x0 in zip(ENVS, xs):
         kids = [model_obj("Path", PATH_COLOURS[env], (x0, LAND_Y, -6.0), order=-19),
@@ -787,7 +812,7 @@ def sky():
                    {"name": "_DownColor", "value": "#FFE2A8"}],
         "floats": [{"name": "_Horizon", "value": 0.25}]}}
     return obj("SanctuarySky", components=[sky_box], children=[
-        obj("Land", children=land), obj("Scenery", children=zones), obj("Slots", children=slots), design])
+        obj("Land", children=land), obj("Clouds", children=clouds), obj("Scenery", children=zones), obj("Slots", children=slots), design])
 
 
 # ---- animation ---------------------------------------------------------------------------------
@@ -936,15 +961,17 @@ def main():
     coin_models()
     shadow_model()
     scenery_models()
+    # Everything is built before anything is written, so a mistake here leaves data/ as it was.
+    templates = {f"Habitat_{env}": habitat(env) for env in ENVS}
+    templates["SanctuarySky"] = sky()
     for d in (MODELS_DIR, TEMPLATES_DIR):
         if d.exists():
             shutil.rmtree(d)
         d.mkdir(parents=True)
     for name, m in sorted(MODELS.items()):
         write_json(MODELS_DIR / f"{name}.json", m)
-    for env in ENVS:
-        write_json(TEMPLATES_DIR / f"Habitat_{env}.json", habitat(env))
-    write_json(TEMPLATES_DIR / "SanctuarySky.json", sky())
+    for name, t in templates.items():
+        write_json(TEMPLATES_DIR / f"{name}.json", t)
     animations()
     gallery_controllers()
     gallery_scene()
