@@ -10,6 +10,9 @@ their content inside a safe-area frame with a margin.
 import json
 import os
 import re
+import sys
+
+import gen_ui_eor
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CONTENT = os.path.join(ROOT, "data", "content")
@@ -224,17 +227,8 @@ def main_menu():
 
 
 def eor():
-    replay = [call("#Pause", "Restart", [], "UIPause")]
-    home = [mgr("DisableScreen", 2), call("#Nav", "Home", [], "UINav")]
-    kids = [card([ribbon("GAME_OVER", 330),
-                  obj("Trophy", [rect((0.5, 0.5), None, (0, 110), (240, 240)), image(YELLOW, "Circle", outline=8)],
-                      [obj("Star", [stretch(30)] + text_components(130, "#FFFFFF", "MiddleCenter", ORANGE, False,
-                                                                    None, "★"))]),
-                  button("Replay", "TAP_TO_REPLAY", (0, -110), (660, 150), GREEN, replay, 56, back=True),
-                  button("Sanctuary", "SANCTUARY", (0, -290), (660, 140), BLUE, home, 56)],
-                 (900, 900), (0, 0))]
-    # Only the buttons take touches: a tap anywhere else replays too.
-    return panel("EOR", kids, history=False, dim=DIM, controller="panel_pop", raycast_dim=False)
+    # The end-of-round screen and its jackpot wheel live in their own module.
+    return gen_ui_eor.eor(sys.modules[__name__])
 
 
 def pause():
@@ -697,6 +691,8 @@ def main():
     for name, clip in clips.items():
         write(os.path.join(CONTENT, "animations", name + ".json"), clip)
     for name, ctrl in controllers.items():
+        write(os.path.join(CONTENT, "animators", name + ".json"), ctrl)
+    for name, ctrl in gen_ui_eor.animators().items():
         write(os.path.join(CONTENT, "animators", name + ".json"), ctrl)
 
 

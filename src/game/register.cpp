@@ -11,6 +11,7 @@
 #include "core/register_core.h"
 #include "core/register_hud.h"
 #include "dressing/register_dressing.h"
+#include "endofround/register_endofround.h"
 #include "hazards/register_hazards_animals.h"
 #include "hazards/register_hazards_terrain.h"
 #include "localisation/register_localisation.h"
@@ -50,6 +51,7 @@ void RegisterGameComponents() {
     RegisterHazardsAnimalsComponents();
     RegisterHazardsTerrainComponents();
     RegisterAdsComponents();
+    RegisterEndOfRoundComponents();
 }
 
 }  // namespace tw

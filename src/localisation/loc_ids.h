@@ -393,6 +393,9 @@ enum class LocIDs : int {
     Upgrade_prompt = 386,
     Credits_body = 387,
     DETAILS = 388,
+    EOR_Distance = 389,
+    EOR_New_Best = 390,
+    EOR_Ready = 391,
 };
 
 TW_ENUM(LocIDs,
@@ -458,9 +461,10 @@ TW_ENUM(LocIDs,
         Gen_Maxed, Habitat_Full, Claim, Double, Sanctuary_full, Sanctuary_full_prompt,
         Multiply_Coins, In_Game_FTUE_1, Max, AllRescued, AllRescued_prompt, RESCUE,
         Failed, Skipped, Hint_01, Hint_02, Hint_03, Hint_04,
-        Hint_05, HUD_Tap_To_Jump, HUD_Tap_To_Climb, HUD_Grab_Coins, HUD_Best, RESUME, RESTART, SANCTUARY, Coming_soon, POWER_UP, POWER_UP_prompt, Rate_Thanks, Upgrade_prompt, Credits_body, DETAILS)
+        Hint_05, HUD_Tap_To_Jump, HUD_Tap_To_Climb, HUD_Grab_Coins, HUD_Best, RESUME, RESTART, SANCTUARY, Coming_soon, POWER_UP, POWER_UP_prompt, Rate_Thanks, Upgrade_prompt, Credits_body, DETAILS,
+        EOR_Distance, EOR_New_Best, EOR_Ready)
 
-inline constexpr int kLocIdCount = 386;  // members besides None
-inline constexpr int kLocTableLines = 388;
+inline constexpr int kLocIdCount = 389;  // members besides None
+inline constexpr int kLocTableLines = 391;
 
 }  // namespace tw
