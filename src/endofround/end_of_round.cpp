@@ -21,6 +21,8 @@
 #include "platform/store/prefs.h"
 #include "progression/game_skin.h"
 #include "progression/skin_manager.h"
+#include "services/ad_manager.h"
+#include "services/ui_claim_popup.h"
 #include "ui/enable_switch.h"
 #include "ui/panel.h"
 #include "ui/panel_manager.h"
@@ -148,7 +150,7 @@ int EndOfRound::Coins() const {
     return GameController::instance ? GameController::instance->CoinParam() : StoredKeys::ReadInt(StoredKeys::Coins);
 }
 
-bool EndOfRound::VideoReady() { return AdsHook::instance != nullptr; }
+bool EndOfRound::VideoReady() { return AdsHook::instance && AdsHook::instance->RewardedReady(); }
 
 void EndOfRound::PlayOn(const Ref<Animator>& anim, std::string_view state) {
     if (anim && anim->gameObject()->activeInHierarchy()) anim->Play(state, 0, 0.0f);
@@ -364,9 +366,22 @@ void EndOfRound::Init() {
 }
 
 void EndOfRound::OfferClaim() {
-    // Until the claim popup exists, the coins are kept single and the reveal starts.
-    coinsDoubled = false;
-    StartReveal();
+    // Watched: the round's coins once more (the coin setter counts them into the round's coins
+    // too). Declined or no video: they stay single. Either way the reveal starts after the answer.
+    UIClaimPopup::ShowPopup(
+        RoundCoins(),
+        [this] {
+            if (!opened_ || coinsDoubled) return;
+            if (GameController* game = GameController::instance) game->SetCoinParam(game->CoinParam() + RoundCoins());
+            coinsDoubled = true;
+            StartReveal();
+            DesignEvent("AdSource:EORDoubleCoins");
+        },
+        [this] {
+            if (!opened_) return;
+            coinsDoubled = false;
+            StartReveal();
+        });
 }
 
 void EndOfRound::Close() {
@@ -522,10 +537,13 @@ void EndOfRound::JackpotbuttonPress() {
 }
 
 void EndOfRound::Yes() {
-    if (AdsHook* ads = AdsHook::instance)
-        ads->ShowRewarded("default", [this] { AdSuccess(); }, [this] { AdFetchFail(); });
-    else
+    AdsHook* ads = AdsHook::instance;
+    if (!ads || !ads->RewardedReady()) {
         AdFetchFail();
+        return;
+    }
+    // A video that was there and still failed was closed before its end.
+    ads->ShowRewarded(AdPlacement::Jackpot, [this] { AdSuccess(); }, [this] { UserCancelledAd(); });
 }
 
 void EndOfRound::AdSuccess() {
@@ -574,6 +592,9 @@ void EndOfRound::AdFetchFail() {
 
 void EndOfRound::UserCancelledAd() {
     turnsUntilJackpot = 11;
+    if (jackPotButton) jackPotButton->SetInteractable(false);
+    Trigger(jackPotButton, "IdleLocked");
+    CloseJackpot();
     QueuePopup(LocIDs::Skipped, LocIDs::Pop_AdSkipped, LocIDs::Confirm_Okay);
 }
 
@@ -686,12 +707,14 @@ void EndOfRound::DoubleCoinsOffer() {
     if (PopupMessageBase* popups = Popups()) {
         PopupInfo info(LocIDs::DOUBLE_COINS, {}, LocIDs::DOUBLE_COINS_PROMPT, LocIDs::Confirm_Yes, PopupIDs::WatchAd,
                        {std::to_string(RoundCoins())}, [this] { DoubleCoinsConfirm(); });
+        info.cancelLabelsID = LocIDs::NO_THANKS;
+        info.cancelCallback = [] {};
         popups->PopupOrQueue(std::move(info));
     }
 }
 
 void EndOfRound::DoubleCoinsConfirm() {
-    if (AdsHook* ads = AdsHook::instance) ads->ShowRewarded("doublecoins", [this] { DoubleCoinsComplete(); }, {});
+    if (AdsHook* ads = AdsHook::instance) ads->ShowRewarded(AdPlacement::DoubleCoins, [this] { DoubleCoinsComplete(); }, {});
 }
 
 void EndOfRound::DoubleCoinsComplete() {
@@ -703,7 +726,7 @@ void EndOfRound::DoubleCoinsComplete() {
 }
 
 void EndOfRound::RescueRestartAccept() {
-    if (AdsHook* ads = AdsHook::instance) ads->ShowRewarded("RescueRestart", [this] { RescueRestartComplete(); }, {});
+    if (AdsHook* ads = AdsHook::instance) ads->ShowRewarded(AdPlacement::RescueRestart, [this] { RescueRestartComplete(); }, {});
 }
 
 void EndOfRound::RescueRestartComplete() {

@@ -19,6 +19,7 @@
 #include "platform/scene/time.h"
 #include "platform/scene/transform.h"
 #include "platform/store/prefs.h"
+#include "services/ad_manager.h"
 #include "ui/panel_manager.h"
 #include "ui/popup_message_base.h"
 #include "util/stored_keys.h"
@@ -67,23 +68,27 @@ int64_t JackpotBonus::ClockSeconds() {
     return now + local.tm_gmtoff;
 }
 
-bool JackpotBonus::InterstitialReady() { return AdsHook::instance != nullptr; }
+bool JackpotBonus::InterstitialReady() { return AdsHook::instance && AdsHook::instance->InterstitialReady(); }
 
 int JackpotBonus::DrawCoins() {
-    const int min = kFreeCoinsMin, max = kFreeCoinsMax;
+    const RemoteSettingsHook* remote = RemoteSettingsHook::instance;
+    const int min = remote ? remote->RewardedAdFreeCoinsMin() : RemoteSettingsHook::kRewardedAdFreeCoinsMin;
+    const int max = remote ? remote->RewardedAdFreeCoinsMax() : RemoteSettingsHook::kRewardedAdFreeCoinsMax;
     return max > min ? Random::Range(min, max) : min;
 }
 
 void JackpotBonus::Awake() {
+    // The animal it shows: set in content (a child, so this component keeps its early place in
+    // the frame while the animal comes and goes), else its parent.
     Transform* parent = transform()->parent();
+    if (!parentObj && parent) parentObj = parent->gameObject();
     if (instance && instance != this) {
         // A second animal takes itself out of the world, whole.
-        gameObject()->scene()->Destroy(parent ? parent->gameObject() : gameObject());
+        gameObject()->scene()->Destroy(parentObj ? parentObj.get() : gameObject());
         return;
     }
     instance = this;
     owner_ = true;
-    if (parent) parentObj = parent->gameObject();
 }
 
 void JackpotBonus::OnDestroy() {
@@ -119,9 +124,24 @@ void JackpotBonus::Reset() {
     Debug::Log("[MEERKAT] - Meerkat all good!");
 }
 
+void JackpotBonus::FixedUpdate() { LookForTap(); }
+
 void JackpotBonus::Update() {
     if (timeSincePress < 1.0f) timeSincePress += Time::deltaTime;
-    if (GameController::InputConsumed || Input::touchCount() < 1) return;
+    LookForTap();
+}
+
+bool JackpotBonus::IsAnimal(const GameObject* object) const {
+    for (const Transform* t = object ? object->transform() : nullptr; t; t = t->parent())
+        if (parentObj && t->gameObject() == parentObj.get()) return true;
+    return false;
+}
+
+void JackpotBonus::LookForTap() {
+    // Once a frame, at its first chance: before the run's own first tap is looked at.
+    if (lookedFrame_ == Time::frameCount) return;
+    lookedFrame_ = Time::frameCount;
+    if (!Offered() || GameController::InputConsumed || Input::touchCount() < 1) return;
     const Touch touch = Input::GetTouch(0);
     if (touch.phase != TouchPhase::Began || GameController::currentState != GameStates::SOR) return;
     if (EventSystem::IsPointerOverGameObject(touch.fingerId)) return;
@@ -130,14 +150,17 @@ void JackpotBonus::Update() {
     const Vector3 world = camera->ScreenToWorldPoint(Vector3(touch.position.x, touch.position.y, 10.0f));
     const RaycastHit2D hit = Physics2D::CircleCast(Vector2(world.x, world.y), 0.1f, Vector2(0.0f, 0.0f), 0.5f,
                                                    LayerMask::GetMask({"Jackpot"}));
-    if (hit && hit.gameObject() == gameObject()) Trigger();
+    if (hit && IsAnimal(hit.gameObject())) Trigger();
 }
 
 void JackpotBonus::Trigger() {
-    if (gameObject()->activeInHierarchy() && timeSincePress < 1.0f) return;
+    if (Offered() && timeSincePress < 1.0f) return;
     timeSincePress = 0.0f;
-    Queue(PopupInfo(LocIDs::WATCH_AD, {}, LocIDs::JACKPOT_PROMPT, LocIDs::Confirm_Yes, PopupIDs::WatchAd,
-                    {std::to_string(coinsToAdd)}, [this] { AdWatchCallback(); }));
+    PopupInfo offer(LocIDs::WATCH_AD, {}, LocIDs::JACKPOT_PROMPT, LocIDs::Confirm_Yes, PopupIDs::WatchAd,
+                    {std::to_string(coinsToAdd)}, [this] { AdWatchCallback(); });
+    offer.cancelLabelsID = LocIDs::NO_THANKS;  // the offer can be turned down
+    offer.cancelCallback = [] {};
+    Queue(std::move(offer));
     GameController::InputConsumed = true;
     tapped = true;
     Audio::Play("Ad_Goat");
@@ -147,11 +170,11 @@ void JackpotBonus::Trigger() {
 
 void JackpotBonus::AdWatchCallback() {
     AdsHook* ads = AdsHook::instance;
-    if (!ads) {
+    if (!ads || !ads->RewardedReady()) {
         Queue(PopupInfo(LocIDs::Pop_TryAgain, {}, LocIDs::Pop_TryAgain, LocIDs::Confirm_Okay, PopupIDs::Default));
         return;
     }
-    ads->ShowRewarded("Coins", [this] { Paid(); }, [this] { Skipped(); });
+    ads->ShowRewarded(AdPlacement::Coins, [this] { Paid(); }, [this] { Skipped(); });
 }
 
 void JackpotBonus::Paid() {

@@ -14,14 +14,11 @@ namespace tw {
 class JackpotBonus : public Behaviour {
 public:
     static inline JackpotBonus* instance = nullptr;
-    // The free-coin range while no remote settings say otherwise (the upper end is not drawn).
-    static constexpr int kFreeCoinsMin = 50;
-    static constexpr int kFreeCoinsMax = 100;
 
     bool tapped = false;
     int timeBetweenJackpotGoats = 120;
     Ref<Text> coinText;
-    Ref<GameObject> parentObj;  // the animal shown in the world; shown or hidden as a whole
+    Ref<GameObject> parentObj;  // the animal shown in the world (and tapped); shown or hidden as a whole
     Ref<Animator> anim;         // optional: "Appear" when it is offered, "Tap" when tapped
     int coinsToAdd = 0;
     float timeSincePress = 1.0f;
@@ -29,7 +26,7 @@ public:
     // Whole seconds from 1970-01-01 00:00 local time to now: Unix time plus the time-zone offset.
     static int64_t ClockSeconds();
     static bool InterstitialReady();
-    static int DrawCoins();
+    static int DrawCoins();  // from the remote free-coin range, its upper end not drawn
 
     void Reset();
     void Trigger();
@@ -38,6 +35,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void FixedUpdate() override;
     void Update() override;
     void OnDestroy() override;
     void Fields(FieldVisitor& v) override;
@@ -46,7 +44,10 @@ public:
 private:
     void Paid();
     void Skipped();
+    void LookForTap();
+    bool IsAnimal(const GameObject* object) const;
     bool owner_ = false;
+    int lookedFrame_ = -1;
 };
 
 }  // namespace tw

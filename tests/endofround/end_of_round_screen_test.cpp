@@ -15,6 +15,8 @@ struct FakeAds : AdsHook {
     bool fill = true;
     std::vector<std::string> shown;
     void Init() override {}
+    bool RewardedReady() const override { return fill; }
+    bool InterstitialReady() const override { return fill; }
     void ShowRewarded(const std::string& placement, std::function<void()> onSuccess,
                       std::function<void()> onFailure) override {
         shown.push_back(placement);

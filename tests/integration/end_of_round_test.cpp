@@ -29,14 +29,29 @@ std::string Eor(const std::string& method) {
 const std::string kScreen = "UI/EOR/Safe/Content/";
 const std::string kPopup = "UI/Popups/Safe/Content/";
 
-// The run starts, the balance becomes `coins` (counted as the round's), the animals die, and the
-// screen has time to count everything up.
-std::vector<std::string> EndRoundWith(int coins) {
-    return {Wait(2.5), R"({"cmd":"tap"})", Wait(0.5),
-            R"({"cmd":"invoke","object":"Round","component":"GameController","method":"SetCoinParam","args":[)" +
-                std::to_string(coins) + "]}",
-            R"({"cmd":"invoke","object":"Round","component":"PlayerController","method":"KillBothPlayers","args":["Test"]})",
-            Wait(6.0)};
+std::string SetCoins(int coins) {
+    return R"({"cmd":"invoke","object":"Round","component":"GameController","method":"SetCoinParam","args":[)" +
+           std::to_string(coins) + "]}";
+}
+
+// The run starts and goes on for a moment, the balance becomes `balance` (the rise counted as the
+// round's coins), the animals die, the claim popup is answered (its "Cancel" takes the coins as
+// they are, "Confirm" watches the video) and the screen has time to count everything up. Without
+// a balance the animals die at the first step, before any coin is picked up.
+std::vector<std::string> EndRoundWith(int balance, const std::string& claim = "Cancel") {
+    std::vector<std::string> s{Wait(2.5), R"({"cmd":"tap"})"};
+    if (balance > 0) {
+        s.push_back(Wait(0.5));
+        s.push_back(SetCoins(balance));
+    }
+    s.push_back(R"({"cmd":"invoke","object":"Round","component":"PlayerController","method":"KillBothPlayers","args":["Test"]})");
+    if (balance > 0 && !claim.empty()) {
+        s.push_back(Wait(0.5));
+        s.push_back(Click("UI/Popups/Safe/Content/Claim/Card/" + claim));
+        if (claim == "Confirm") s.push_back(Wait(5.5));  // the whole video
+    }
+    s.push_back(Wait(6.0));
+    return s;
 }
 
 class EndOfRoundTest : public ::testing::Test {
@@ -74,7 +89,9 @@ protected:
 
 TEST_F(EndOfRoundTest, TheScreenCountsUpTheRoundThenReplayStartsTheNextOne) {
     auto script = EndRoundWith(120);
-    script.insert(script.end() - 1, {Wait(0.2), kState});  // early: still counting
+    script.back() = Wait(0.6);
+    script.push_back(kState);  // early: still counting
+    script.push_back(Wait(6.0));
     script.push_back(kState);
     script.push_back(Click(kScreen + "Footer/Replay"));
     script.push_back(Wait(0.5));
@@ -105,9 +122,11 @@ TEST_F(EndOfRoundTest, TheScreenCountsUpTheRoundThenReplayStartsTheNextOne) {
 
 TEST_F(EndOfRoundTest, ReplayWaitsForTheEndOfTheCountAndTheCountdownDropsAtEachClosing) {
     auto script = EndRoundWith(0);
-    script[script.size() - 1] = Wait(0.3);
+    script.back() = Wait(0.3);
+    const size_t early = script.size();
     script.push_back(Click(kScreen + "Footer/Replay"));  // refused: the reveal is still running
     script.push_back(Wait(6.0));
+    const size_t late = script.size();
     script.push_back(Click(kScreen + "Footer/Replay"));
     script.push_back(Wait(0.5));
     script.push_back(Prefs("JackpotTurns"));
@@ -115,8 +134,8 @@ TEST_F(EndOfRoundTest, ReplayWaitsForTheEndOfTheCountAndTheCountdownDropsAtEachC
     ASSERT_EQ(run.status, 0) << run.err;
     auto all = run.Answers();
     ASSERT_EQ(all.size(), script.size());
-    EXPECT_FALSE(all[6].value("ok", true)) << "the replay button is not pressable while counting: " << all[6].dump();
-    EXPECT_TRUE(all[8].value("ok", false)) << all[8].dump();
+    EXPECT_FALSE(all[early].value("ok", true)) << "not pressable while counting: " << all[early].dump();
+    EXPECT_TRUE(all[late].value("ok", false)) << all[late].dump();
     EXPECT_EQ(all.back()["value"], 9) << "one closing counts one round towards the jackpot";
 }
 
@@ -135,7 +154,7 @@ TEST_F(EndOfRoundTest, TheSanctuaryButtonEndsTheRoundInTheSanctuary) {
     EXPECT_EQ(Stored(), std::vector<json>{1});
 }
 
-TEST_F(EndOfRoundTest, EnoughCoinsBuyAnAnimalAndTakeThePriceOneCoinShortChangesNothing) {
+TEST_F(EndOfRoundTest, EnoughCoinsBuyAnAnimalAndTakeThePrice) {
     auto bought = EndRoundWith(1000);
     bought.push_back(kState);
     bought.push_back(Click(kScreen + "Gatcha/Offer/Unlock"));
@@ -155,27 +174,209 @@ TEST_F(EndOfRoundTest, EnoughCoinsBuyAnAnimalAndTakeThePriceOneCoinShortChangesN
     EXPECT_EQ(states[2]["owned"].size(), states[0]["owned"].size() + 1);
     EXPECT_FALSE(states[2]["eor"]["affordable"]);
     EXPECT_EQ(Stored(), std::vector<json>{1});
+}
 
-    TempDir other;
-    auto shortScript = EndRoundWith(999);
-    shortScript.push_back(kState);
-    shortScript.push_back(Click(kScreen + "Gatcha/Offer/Unlock"));  // locked: not pressable
-    shortScript.push_back(Eor("RescueChar"));                      // pressed anyway
-    shortScript.push_back(Wait(0.5));
-    shortScript.push_back(kState);
-    GameRun run = RunGame(other, "--headless --seed 3 --data-dir " + (other.path() / "save").string(), Lines(shortScript));
+TEST_F(EndOfRoundTest, OneCoinShortShowsNotEnoughCoinsAndChangesNothing) {
+    auto script = EndRoundWith(999);
+    script.push_back(kState);
+    const size_t locked = script.size();
+    script.push_back(Click(kScreen + "Gatcha/Offer/Unlock"));  // locked: not pressable
+    script.push_back(Eor("RescueChar"));                      // pressed anyway
+    script.push_back(Wait(0.5));
+    script.push_back(kState);
+    script.push_back(Prefs("TotalUnlocks"));
+    GameRun run = RunGame(dir, "--headless --seed 3 --data-dir " + (dir.path() / "save").string(), Lines(script));
     ASSERT_EQ(run.status, 0) << run.err;
     auto all = run.Answers();
-    ASSERT_EQ(all.size(), shortScript.size());
-    const json& before = all[6];
-    const json& after = all.back();
+    ASSERT_EQ(all.size(), script.size());
+    const json& before = all[locked - 1];
+    const json& after = all[all.size() - 2];
     EXPECT_FALSE(before["eor"]["affordable"]);
-    EXPECT_FALSE(all[7].value("ok", true)) << all[7].dump();
+    EXPECT_FALSE(all[locked].value("ok", true)) << all[locked].dump();
     EXPECT_EQ(after["popup"]["id"], "Default");
     EXPECT_EQ(after["popup"]["title"], "Not enough coins!");
     EXPECT_EQ(after["coins"], 999);
     EXPECT_EQ(after["owned"], before["owned"]);
     EXPECT_EQ(after["eor"]["coins"], 999) << "the round's coins are kept";
+    EXPECT_EQ(all.back()["value"], 0) << "no purchase was counted";
+}
+
+// ---- the advert offers, in both orders of the network's events -------------------------------
+
+const char* kOrders[] = {"always", "late-reward"};
+
+TEST_F(EndOfRoundTest, WatchingTheClaimDoublesTheRoundsCoinsExactlyOnce) {
+    for (const char* order : kOrders) {
+        TempDir run;
+        auto script = EndRoundWith(150, "Confirm");
+        script.push_back(kState);
+        script.push_back(Click(kScreen + "Footer/Replay"));
+        script.push_back(Wait(1.0));
+        script.push_back(kState);
+        script.push_back(Prefs("Coins"));
+        GameRun game = RunGame(run, std::string("--headless --seed 3 --ads ") + order + " --data-dir " +
+                                        (run.path() / "save").string(), Lines(script));
+        ASSERT_EQ(game.status, 0) << game.err;
+        auto all = game.Answers();
+        ASSERT_EQ(all.size(), script.size()) << order;
+        const json& revealed = all[all.size() - 5];
+        EXPECT_EQ(revealed["coins"], 300) << order;
+        EXPECT_EQ(revealed["eor"]["coins"], 300) << order << ": the doubling counts as the round's";
+        EXPECT_TRUE(revealed["eor"]["doubled"]) << order;
+        EXPECT_TRUE(revealed["eor"]["revealed"]) << order;
+        EXPECT_EQ(all[all.size() - 2]["coins"], 300) << order << ": nothing more after the screen";
+        EXPECT_EQ(all.back()["value"], 300) << order;
+    }
+}
+
+TEST_F(EndOfRoundTest, DecliningOrClosingTheVideoEarlyPaysTheCoinsOnce) {
+    for (const char* order : kOrders) {
+        for (bool closeEarly : {false, true}) {
+            TempDir run;
+            std::vector<std::string> script = EndRoundWith(150, closeEarly ? "Confirm" : "Cancel");
+            if (closeEarly) {
+                // Watch a second of the video, then close it.
+                script.erase(script.end() - 2);
+                script.insert(script.end() - 1, {Wait(1.0), Click("UI/AdvertOverlay/Screen/Safe/Close"), Wait(3.0)});
+            }
+            script.push_back(kState);
+            GameRun game = RunGame(run, std::string("--headless --seed 3 --ads ") + order + " --data-dir " +
+                                            (run.path() / "save").string(), Lines(script));
+            ASSERT_EQ(game.status, 0) << game.err;
+            auto all = game.Answers();
+            ASSERT_EQ(all.size(), script.size());
+            for (const json& a : all) EXPECT_TRUE(a.value("ok", false)) << order << " " << a.dump();
+            const json& state = all.back();
+            EXPECT_EQ(state["coins"], 150) << order << (closeEarly ? " closed early" : " declined");
+            EXPECT_FALSE(state["eor"]["doubled"]) << order;
+            EXPECT_TRUE(state["eor"]["revealed"]) << order << ": the count runs after the answer";
+        }
+    }
+}
+
+TEST_F(EndOfRoundTest, TheJackpotComesEveryTenRoundsAndItsSpinMultipliesTheCoinsOnce) {
+    const std::string jackpot = kScreen + "Offers/Jackpot";
+    for (const char* order : kOrders) {
+        TempDir run;
+        std::vector<std::string> script;
+        std::vector<size_t> buttonsAt;
+        for (int round = 1; round <= 10; ++round) {
+            auto one = EndRoundWith(40 * round);
+            script.insert(script.end(), one.begin(), one.end());
+            buttonsAt.push_back(script.size());
+            script.push_back(R"({"cmd":"buttons"})");
+            if (round < 10) {
+                script.push_back(Click(kScreen + "Footer/Replay"));
+                script.push_back(Wait(0.5));
+            }
+        }
+        script.push_back(Click(jackpot));
+        script.push_back(Wait(0.5));
+        const size_t wheel = script.size();
+        script.push_back(kState);
+        script.push_back(Click(kScreen + "Jackpot/Card/Watch"));
+        script.push_back(Wait(6.5));
+        const size_t spun = script.size();
+        script.push_back(kState);
+        script.push_back(R"({"cmd":"find","object":"UI/EOR/Safe/Content/Jackpot/Card/Wheel/Window/Reel/Window 1"})");
+        script.push_back(Click(kScreen + "Jackpot/Card/Collect"));
+        script.push_back(Wait(6.0));
+        script.push_back(kState);
+        script.push_back(Click(kScreen + "Footer/Replay"));
+        script.push_back(Wait(0.5));
+        script.push_back(Prefs("JackpotTurns"));
+        GameRun game = RunGame(run, std::string("--headless --seed 5 --ads ") + order + " --data-dir " +
+                                        (run.path() / "save").string(), Lines(script));
+        ASSERT_EQ(game.status, 0) << game.err;
+        auto all = game.Answers();
+        ASSERT_EQ(all.size(), script.size()) << order;
+        for (int round = 1; round <= 10; ++round) {
+            bool offered = false;
+            for (const json& b : all[buttonsAt[static_cast<size_t>(round - 1)]]["buttons"])
+                offered = offered || b["path"] == jackpot;
+            EXPECT_EQ(offered, round == 10) << order << ": round " << round;
+        }
+        EXPECT_TRUE(all[wheel]["eor"]["wheel"]) << order;
+        EXPECT_EQ(all[wheel]["coins"], 400) << order;
+        const int after = all[spun]["coins"].get<int>();
+        const int m = (after - 360) / 40;
+        EXPECT_EQ((after - 360) % 40, 0) << order << ": the round's 40 coins, counted m times: " << after;
+        EXPECT_TRUE(m == 2 || m == 3 || m == 5 || m == 10) << order << ": multiplier " << m;
+        EXPECT_EQ(all[spun]["eor"]["jackpot"], 11) << order;
+        const json& window = all[spun + 1];
+        std::string shown;
+        for (const json& c : window["components"])
+            if (c["type"] == "Text") shown = c["fields"]["text"];
+        EXPECT_EQ(shown, "X " + std::to_string(m)) << order;
+        EXPECT_EQ(all[all.size() - 4]["coins"], after) << order << ": the spin pays once";
+        EXPECT_TRUE(all[all.size() - 4]["eor"]["revealed"]) << order;
+        EXPECT_EQ(all.back()["value"], 10) << order << ": a full countdown after the spin";
+    }
+}
+
+TEST_F(EndOfRoundTest, WithoutVideosEveryOfferFailsCleanly) {
+    auto script = EndRoundWith(80, "Confirm");
+    script.push_back(kState);
+    script.push_back(R"({"cmd":"buttons"})");
+    for (const char* offer : {"Yes", "DoubleCoinsConfirm", "RescueRestartAccept", "JackpotbuttonPress"})
+        script.push_back(Eor(offer));
+    script.push_back(Wait(0.5));
+    script.push_back(kState);
+    script.push_back(R"({"cmd":"log"})");
+    auto states = Run(script, "--ads never");
+    ASSERT_EQ(states.size(), 2u);
+    EXPECT_EQ(states[0]["coins"], 80) << "the claim fell back to the single coins";
+    EXPECT_FALSE(states[0]["eor"]["doubled"]);
+    EXPECT_TRUE(states[0]["eor"]["revealed"]);
+    EXPECT_FALSE(states[0]["eor"]["bonus"]["offered"]) << "no fill: the free-coins animal stays away";
+    for (const json& a : answers)
+        if (a.contains("buttons"))
+            for (const json& b : a["buttons"]) {
+                EXPECT_NE(b["path"], kScreen + "Offers/Jackpot");
+                EXPECT_NE(b["path"], kScreen + "Offers/Double");
+            }
+    EXPECT_EQ(states[1]["coins"], 80);
+    EXPECT_EQ(states[1]["state"], "EOR") << "the restart offer did nothing";
+    EXPECT_EQ(states[1]["popup"]["id"], "Default") << "the player is told why";
+    for (const json& a : answers)
+        if (a.contains("lines"))
+            for (const json& l : a["lines"]) EXPECT_NE(l["level"], "error") << l.dump();
+}
+
+TEST_F(EndOfRoundTest, TheFreeCoinsOfferSurvivesARestartWithTheSameAmount) {
+    const std::string flags = "--headless --seed 3 --data-dir " + (dir.path() / "save").string();
+    GameRun first = RunGame(dir, flags, Lines({Wait(2.5), kState, Prefs("RandomCoinVal"), R"({"cmd":"quit"})"}));
+    ASSERT_EQ(first.status, 0) << first.err;
+    auto a = first.Answers();
+    ASSERT_EQ(a.size(), 4u);
+    ASSERT_TRUE(a[1]["eor"]["bonus"]["offered"]) << a[1].dump();
+    const int offered = a[1]["eor"]["bonus"]["coins"].get<int>();
+    EXPECT_GE(offered, 50);
+    EXPECT_LT(offered, 100);
+    EXPECT_EQ(a[2]["value"], offered);
+
+    // The next session: too soon at first, then an hour later the same amount is offered; a tap
+    // on the animal asks, and the video pays it.
+    const std::string reset = R"({"cmd":"invoke","object":"World/BonusMeerkat","component":"JackpotBonus","method":"Reset"})";
+    GameRun second = RunGame(dir, flags, Lines({Wait(2.5), kState, R"({"cmd":"clock","advance_hours":1})", reset,
+                                                Wait(0.5), kState, R"({"cmd":"tap","x":95,"y":310})", Wait(0.3), kState,
+                                                Click(kPopup + "WatchAd/Card/Confirm"), Wait(6.0), kState,
+                                                R"({"cmd":"quit"})"}));
+    ASSERT_EQ(second.status, 0) << second.err;
+    auto b = second.Answers();
+    ASSERT_EQ(b.size(), 13u);
+    for (const json& x : b) EXPECT_TRUE(x.value("ok", false)) << x.dump();
+    EXPECT_FALSE(b[1]["eor"]["bonus"]["offered"]) << "at most one offer every two minutes";
+    EXPECT_TRUE(b[5]["eor"]["bonus"]["offered"]);
+    EXPECT_EQ(b[5]["eor"]["bonus"]["coins"], offered);
+    EXPECT_EQ(b[8]["popup"]["id"], "WatchAd");
+    EXPECT_NE(b[8]["popup"]["message"].get<std::string>().find(std::to_string(offered)), std::string::npos)
+        << b[8]["popup"].dump();
+    EXPECT_EQ(b[8]["state"], "SOR") << "the tap asked instead of starting the run";
+    EXPECT_EQ(b[11]["coins"], offered) << "paid once";
+    EXPECT_EQ(b[11]["popup"]["title"], "Reowww!");
+    EXPECT_FALSE(b[11]["eor"]["bonus"]["offered"]) << "paid out: the animal leaves";
+    EXPECT_NE(b[11]["eor"]["bonus"]["coins"], 0) << "a new amount waits for the next offer";
 }
 
 }  // namespace
