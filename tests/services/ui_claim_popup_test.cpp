@@ -36,6 +36,7 @@ protected:
             GameObject* g = scene.CreateGameObject(std::string(PopupIdName(id)), layer->transform());
             g->SetActive(false);
             g->AddComponent<PopupWindowContainer>()->popupId = id;
+            if (id == Id::Claim) g->AddComponent<UIClaimPopup>();
         }
         PanelsTest::Build();
         manager->popupController = popups;
@@ -110,6 +111,40 @@ TEST_F(ClaimPopupTest, EachAnswerRunsOneActionOnce) {
         AdvertNetwork::Get().Tick(0.0f);
         if (c.advertStarts) EXPECT_EQ(outcomes, std::vector<std::string>{"accept"});
     }
+}
+
+TEST_F(ClaimPopupTest, APopupClosedUnansweredPaysTheSingleAmountOnceAndCannotBeAnsweredAfter) {
+    Build(true);
+    Network(AdvertMode::Always);
+    Offer(12);
+    Frames(2);
+    ASSERT_EQ(Shown(), Id::Claim);
+    popups->CloseOpen();  // something else closes the popup layer
+    Frames(30);
+    EXPECT_EQ(outcomes, std::vector<std::string>{"decline"});
+    EXPECT_EQ(UIClaimPopup::OpenClaims(), 0);
+    popups->PopupConfirmed();
+    popups->PopupCancelled();
+    Frames(30);
+    EXPECT_EQ(outcomes, std::vector<std::string>{"decline"});
+    EXPECT_FALSE(AdvertNetwork::Get().showing());
+}
+
+TEST_F(ClaimPopupTest, QueuedClaimsAreAnsweredEachByItsOwnButtons) {
+    Build(true);
+    Network(AdvertMode::Never);
+    UIClaimPopup::ShowPopup(1, [this] { outcomes.push_back("accept-1"); }, [this] { outcomes.push_back("decline-1"); });
+    UIClaimPopup::ShowPopup(2, [this] { outcomes.push_back("accept-2"); }, [this] { outcomes.push_back("decline-2"); });
+    Frames(2);
+    EXPECT_EQ(UIClaimPopup::OpenClaims(), 2);
+    popups->PopupConfirmed();  // no fill: the first pays its single amount
+    Frames(30);
+    EXPECT_EQ(outcomes, std::vector<std::string>{"decline-1"});
+    ASSERT_EQ(Shown(), Id::Claim);
+    popups->PopupCancelled();
+    Frames(30);
+    EXPECT_EQ(outcomes, (std::vector<std::string>{"decline-1", "decline-2"}));
+    EXPECT_EQ(UIClaimPopup::OpenClaims(), 0);
 }
 
 TEST_F(ClaimPopupTest, WithoutAClaimLayoutTheCoinsArePaidAsTheyAre) {
