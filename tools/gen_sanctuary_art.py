@@ -150,13 +150,22 @@ def ground_models():
                  stripes={"color": "soilDark", "axis": "y", "count": 2, "width": 0.18, "from": -0.9, "to": 0.3}),
         ], {"top": top, "edge": topEdge, "soil": soil, "soilDark": soilDark}, ground=False)
     # The floor the animals walk on: a worn patch inside the fence.
-    patches = {"savannah": ("#DCC489", "A trodden patch of dusty earth inside the savannah fence."),
-               "jungle": ("#6DB65A", "A soft patch of short grass inside the jungle fence."),
-               "arctic": ("#E3EFF7", "A packed-snow patch inside the arctic fence.")}
-    for env, (col, comment) in patches.items():
+    patches = {"savannah": ("#DCC489", "#C9AE6E", "#E8D6A2", "A trodden patch of dusty earth inside the savannah fence, flecked with pebbles."),
+               "jungle": ("#6DB65A", "#5AA24A", "#86C46E", "A soft patch of short grass inside the jungle fence, flecked with clover."),
+               "arctic": ("#E3EFF7", "#D2E4F0", "#F6FAFD", "A packed-snow patch inside the arctic fence, flecked with drifts.")}
+    for env, (col, fleck, fleckLight, comment) in patches.items():
+        # Flecks lying on the patch (tufts, pebbles, drifts): flat, so the animals walk over them.
+        rng = random.Random(len(env))
+        flecks = []
+        for i in range(26):
+            a, r = rng.uniform(0, 2 * math.pi), math.sqrt(rng.uniform(0.05, 0.85))
+            flecks.append(part(f"Fleck{i}", "cylinder", [rng.uniform(0.2, 0.45), 0.01, rng.uniform(0.1, 0.2)],
+                               [round(5.3 * r * math.cos(a), 3), 0.045, round(-0.3 + 3.3 * r * math.sin(a), 3)],
+                               "fleck" if i % 3 else "fleckLight", segments=6, bias=1.0,
+                               rotation=[0, rng.randrange(0, 180, 15), 0]))
         model(f"floor_{env}", comment, [
             part("Patch", "cylinder", [11.2, 0.04, 7.0], [0, 0.02, -0.3], "patch", segments=20),
-        ], {"patch": col}, ground=False)
+        ] + flecks, {"patch": col, "fleck": fleck, "fleckLight": fleckLight}, ground=False)
 
 
 def fence_models():
@@ -804,9 +813,12 @@ def sky():
     slots = [obj(env, pos=(x, 0, 0)) for env, x in zip(ENVS, xs)]
     # A view for the title screen: behind the savannah habitat, the acacias and the far hills.
     slots.append(obj("TitleScreen", pos=(0, 0, 11)))
+    # Its child "Target" is the point it looks at, in its own space: CAMERA_DISTANCE ahead, and
+    # below the view's middle by CAMERA_ALIGN (the savannah habitat's origin).
+    lift = (CAMERA_ALIGN - 0.5) * 2 * CAMERA_SIZE
     design = obj("DesignCamera", pos=camera_position(0.0), rot=(CAMERA_PITCH, 0, 0), active=False, components=[
         {"type": "Camera", "orthographic": True, "orthographicSize": CAMERA_SIZE, "clearFlags": "Skybox",
-         "backgroundColor": "#BFE3F2", "farClipPlane": 200}])
+         "backgroundColor": "#BFE3F2", "farClipPlane": 200}], children=[obj("Target", pos=(0, lift, CAMERA_DISTANCE))])
     sky_box = {"type": "SkyBox", "material": {
         "colors": [{"name": "_UpColor", "value": "#6FBCE6"}, {"name": "_FrontColor", "value": "#FFF0CF"},
                    {"name": "_DownColor", "value": "#FFE2A8"}],
@@ -828,11 +840,12 @@ def animations():
             track("scale.y", [[0, 1], [0.8, 1.04], [1.6, 1]]),
             track("scale.x", [[0, 1], [0.8, 0.985], [1.6, 1]]),
             track("position.y", [[0, 0]]),
-            track("rotation.z", [[0, 0], [0.8, 1.5], [1.6, 0]]),
+            track("rotation.z", [[0, 0]]),
         ]},
         "sanctuary_animal_walk": {"length": 0.5, "loop": True, "tracks": [
-            track("position.y", [[0, 0], [0.125, 0.09], [0.25, 0], [0.375, 0.09], [0.5, 0]]),
-            track("rotation.z", [[0, -3], [0.25, 3], [0.5, -3]]),
+            # Rocking about the feet lowers one end, so the walk rides a little above the floor.
+            track("position.y", [[0, 0.04], [0.125, 0.12], [0.25, 0.04], [0.375, 0.12], [0.5, 0.04]]),
+            track("rotation.z", [[0, -2], [0.25, 2], [0.5, -2]]),
             track("scale.y", [[0, 0.97], [0.125, 1.03], [0.25, 0.97], [0.375, 1.03], [0.5, 0.97]]),
             track("scale.x", [[0, 1.02], [0.125, 0.99], [0.25, 1.02], [0.375, 0.99], [0.5, 1.02]]),
         ]},

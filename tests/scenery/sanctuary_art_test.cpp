@@ -290,6 +290,11 @@ TEST_F(SanctuaryArtTest, TheSkyMarksTheHabitatPlacesAndTheDesignedCamera) {
     const Vector3 forward = design->rotation() * Vector3(0, 0, 1);
     EXPECT_LT(forward.y, -0.3f) << "it looks down";
     EXPECT_GT(forward.z, 0.5f) << "from the front";
+    // It looks at the savannah habitat's place, the first slot.
+    Transform* target = design->Find("Target");
+    ASSERT_NE(target, nullptr);
+    const Vector3 aim = target->position() - slots->GetChild(0)->position();
+    EXPECT_LT(aim.magnitude(), 0.05f) << aim.x << ", " << aim.y << ", " << aim.z;
     ExpectNoErrors();
 }
 
