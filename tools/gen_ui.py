@@ -687,6 +687,7 @@ def with_click_sounds(node, path=""):
 def main():
     write(os.path.join(TEMPLATES, "UI.json"), with_click_sounds(ui_root()))
     screens_script()
+    gen_ui_eor.screens_script(os.path.join(ROOT, "tools", "scripts", "eor.jsonl"))
     clips, controllers = animations()
     for name, clip in clips.items():
         write(os.path.join(CONTENT, "animations", name + ".json"), clip)

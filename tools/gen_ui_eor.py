@@ -406,6 +406,42 @@ def animators():
     return {"eor_block": block, "eor_footer": footer, "eor_button": button, "jackpot_wheel": wheel}
 
 
-def screens(ui):
-    """Harness lines that open the screen as a round would end, for screenshots."""
-    return []
+def screens_script(path):
+    """tools/scripts/eor.jsonl: the screen as rounds end (run with --ads always), in the current folder."""
+    def inv(obj, comp, method, args=None):
+        return {"cmd": "invoke", "object": obj, "component": comp, "method": method, "args": args or []}
+
+    def shot(name):
+        return {"cmd": "screenshot", "path": f"eor-{name}.png"}
+
+    wait = lambda s: {"cmd": "wait", "seconds": s}
+    click = lambda o: {"cmd": "click", "object": o}
+    kill = inv("Round", "PlayerController", "KillBothPlayers", ["Test"])
+    content = "UI/EOR/Safe/Content/"
+    popup = "UI/Popups/Safe/Content/"
+    lines = [wait(2.5), shot("01-bonus-meerkat"), {"cmd": "tap", "x": 95, "y": 310}, wait(0.5),
+             shot("02-popup-free-coins"), click(popup + "WatchAd/Card/Cancel"), wait(0.5),
+             {"cmd": "tap"}, wait(0.5), inv("Round", "GameController", "SetCoinParam", [340]), kill, wait(0.6),
+             shot("03-claim"), click(popup + "Claim/Card/Cancel"), wait(1.0), shot("04-counting"), wait(6),
+             shot("05-finished"),
+             inv("UI/EOR", "EndOfRound", "RescueChar"), wait(0.5), shot("06-popup-not-enough-coins"),
+             click(popup + "Default/Card/Confirm"), wait(0.5),
+             inv("UI/EOR", "EndOfRound", "DoubleCoinsOffer"), wait(0.5), shot("07-popup-double-coins"),
+             click(popup + "WatchAd/Card/Cancel"), wait(0.5),
+             click(content + "Footer/Replay"), wait(2.5), {"cmd": "tap"}, wait(0.5),
+             {"cmd": "prefs", "set": "JackpotTurns", "int": 1},
+             inv("Round", "GameController", "SetCoinParam", [1400]), kill, wait(0.6), click(popup + "Claim/Card/Cancel"),
+             wait(6), shot("08-ready-jackpot"), click(content + "Offers/Jackpot"), wait(0.6), shot("09-wheel"),
+             click(content + "Jackpot/Card/Watch"), wait(5.3), shot("10-wheel-spinning"), wait(2.4),
+             shot("11-wheel-won"), click(content + "Jackpot/Card/Collect"), wait(0.5),
+             click(content + "Gatcha/Offer/Unlock"), wait(0.5), shot("12-popup-buy"),
+             click(popup + "BuyCharacter/Card/Confirm"), wait(1.0), shot("13-bought"),
+             click(content + "Footer/Replay"), wait(2.5), {"cmd": "tap"}, kill, wait(6),
+             inv("UI/EOR", "EndOfRound", "JackpotbuttonPress"), wait(0.5), shot("14-popup-no-coins"),
+             click(popup + "Default/Card/Confirm"), wait(0.5),
+             inv("UI/EOR", "EndOfRound", "UserCancelledAd"), wait(0.5), shot("15-popup-skipped"),
+             {"cmd": "quit"}]
+    import json
+    with open(path, "w", encoding="utf-8") as f:
+        for line in lines:
+            f.write(json.dumps(line, ensure_ascii=False) + "\n")

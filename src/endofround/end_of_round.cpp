@@ -573,7 +573,8 @@ void EndOfRound::AdSuccess() {
             SetText(MultiplierTextContainers[2], value(right));
         }
     }
-    // 6-8.
+    // 6-8. The wheel was this round's multiplier: no doubling on top of it.
+    if (btnDoubleCoins) btnDoubleCoins->gameObject()->SetActive(false);
     if (jackPotButton) jackPotButton->SetInteractable(false);
     Trigger(jackPotButton, "IdleLocked");
     if (jackPotSlider) jackPotSlider->SetValue(jackPotSlider->maxValue);
@@ -616,6 +617,7 @@ void EndOfRound::RescueChar() {
                                if (Coins() >= unlockCost()) UnlockRandomCharacter();
                            });
             info.cancelLabelsID = LocIDs::NO_THANKS;
+            info.cancelCallback = [] {};
             popups->PopupOrQueue(std::move(info));
         }
     } else if (!full) {
