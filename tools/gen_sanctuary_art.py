@@ -382,8 +382,8 @@ def prop_models():
         part("Cap", "ellipsoid", [1.05, 0.44, 1.05], [0, 1.45, 0], "shade", segments=10, rings=4),
         part("Tunnel", "box", [0.9, 0.62, 0.8], [0, 0.31, -1.2], "snow"),
         part("Arch", "cylinder", [0.9, 0.8, 0.9], [0, 0.62, -1.2], "snow", segments=8, rotation=[90, 0, 0]),
-        part("Door", "box", [0.5, 0.6, 0.06], [0, 0.3, -1.61], "dark", bias=0.05),
-        part("DoorTop", "cylinder", [0.5, 0.06, 0.5], [0, 0.6, -1.61], "dark", segments=8, rotation=[90, 0, 0], bias=0.05),
+        part("Door", "box", [0.5, 0.6, 0.06], [0, 0.3, -1.62], "dark", bias=0.6),
+        part("DoorTop", "cylinder", [0.5, 0.06, 0.5], [0, 0.6, -1.62], "dark", segments=8, rotation=[90, 0, 0], bias=0.6),
     ], {"snow": "#F4FAFF", "shade": "#E4F0F8", "joint": "#C9DEEC", "dark": "#2D4B66"})
     model("ice_arch", "An arch of blue ice over a drift of snow.", [
         part("FootL", "box", [0.6, 1.4, 0.6], [-1.0, 0.7, 0], "ice", rotation=[0, 0, -8]),
@@ -402,6 +402,35 @@ def prop_models():
         part("EyeR", "ellipsoid", [0.06, 0.06, 0.04], [0.08, 1.54, -0.21], "coal", segments=4, rings=2, unlit=True),
         part("Button", "ellipsoid", [0.07, 0.07, 0.04], [0, 1.0, -0.33], "coal", segments=4, rings=2, unlit=True),
     ], {"snow": "#F7FBFF", "scarf": "#E0463C", "carrot": "#F08A2C", "coal": "#2A2A33"})
+
+
+def sign_models():
+    """A sign beside each gate: a board on two posts with the habitat's emblem."""
+    looks = {
+        "savannah": ({"board": "props.wood", "post": "props.woodDark", "mark": "#7A4A22", "rim": "props.woodLight"}, "a paw print"),
+        "jungle": ({"board": "#9CB04A", "post": "#6F7F34", "mark": "jungle.flower", "rim": "#C9D77A"}, "a flower"),
+        "arctic": ({"board": "#BFE6F7", "post": "#7FC5E6", "mark": "#FFFFFF", "rim": "#F4FAFF"}, "a snowflake"),
+    }
+    for env, (pal, emblem) in looks.items():
+        parts = [
+            part("PostL", "cylinder", [0.12, 1.25, 0.12], [-0.5, 0.62, 0.05], "post", segments=6),
+            part("PostR", "cylinder", [0.12, 1.25, 0.12], [0.5, 0.62, 0.05], "post", segments=6),
+            part("Board", "box", [1.3, 0.62, 0.1], [0, 1.0, 0], "board"),
+            part("Rim", "box", [1.4, 0.08, 0.12], [0, 1.33, 0], "rim"),
+        ]
+        if env == "savannah":
+            parts += [part("Pad", "ellipsoid", [0.26, 0.2, 0.04], [0, 0.93, -0.06], "mark", segments=8, rings=3, bias=0.3)]
+            parts += [part(f"Toe{i}", "ellipsoid", [0.09, 0.1, 0.04], [x, 1.1, -0.06], "mark", segments=6, rings=3, bias=0.3)
+                      for i, x in enumerate([-0.14, -0.05, 0.05, 0.14])]
+        elif env == "jungle":
+            parts += [part(f"Petal{i}", "ellipsoid", [0.1, 0.16, 0.04], [0.1 * math.sin(a), 1.0 + 0.1 * math.cos(a), -0.06], "mark",
+                           segments=6, rings=3, rotation=[0, 0, -math.degrees(a)], bias=0.3)
+                      for i, a in enumerate([k * math.pi * 2 / 5 for k in range(5)])]
+            parts += [part("Heart", "ellipsoid", [0.08, 0.08, 0.05], [0, 1.0, -0.07], "rim", segments=6, rings=3, bias=0.4)]
+        else:
+            parts += [part(f"Arm{i}", "box", [0.05, 0.4, 0.03], [0, 1.0, -0.06], "mark", rotation=[0, 0, 60 * i], bias=0.3)
+                      for i in range(3)]
+        model(f"sign_{env}", f"The {env} habitat's sign beside its gate: a board on two posts marked with {emblem}.", parts, pal)
 
 
 def shadow_model():
@@ -680,7 +709,9 @@ def habitat(env):
         model_obj("Slab", f"sanctuary/ground_{e}", order=-10),
         model_obj("Floor", f"sanctuary/floor_{e}", order=-9),
     ])
-    fences = obj("Fences", children=fence_segments(env))
+    # The sign stands on the floor's front margin, outside the fence, left of the gate.
+    fences = obj("Fences", children=fence_segments(env) + [
+        model_obj("Sign", f"sanctuary/sign_{e}", (-2.0, 0, -FENCE[1] / 2 - 0.55), 0, 0.9)])
     levels = [obj(f"Level{k}", active=(k == 0), children=level_art(env, k)) for k in range(LEVELS)]
     art = obj("UpgradeArt", children=levels)
     piles = obj("CoinPiles", pos=(PILE_SPOT[0], 0, PILE_SPOT[1]), children=[
@@ -972,6 +1003,7 @@ def main():
     fence_models()
     prop_models()
     coin_models()
+    sign_models()
     shadow_model()
     scenery_models()
     # Everything is built before anything is written, so a mistake here leaves data/ as it was.

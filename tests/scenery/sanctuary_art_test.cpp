@@ -136,7 +136,12 @@ TEST_F(SanctuaryArtTest, EverythingStandsOnTheFloorInsideTheFenceAndOutOfTheWalk
         ASSERT_NE(tpl, nullptr);
         Transform* root = tpl->transform();
         Rect2 fence;
-        for (int i = 0; i < root->Find("Fences")->childCount(); ++i) fence.Add(root->Find("Fences")->GetChild(i)->localPosition());
+        for (int i = 0; i < root->Find("Fences")->childCount(); ++i) {
+            Transform* run = root->Find("Fences")->GetChild(i);
+            const std::string& n = run->gameObject()->name();
+            for (const char* side : {"Back", "Front", "Left", "Right"})
+                if (n.rfind(side, 0) == 0) fence.Add(run->localPosition());
+        }
         ASSERT_GT(fence.x1 - fence.x0, 8.0f);
         Transform* b = root->Find("Bounds");
         const Vector3 c = b->localPosition(), s = b->localScale();
