@@ -233,17 +233,105 @@ def eor():
 
 def pause():
     restart = [call("#Pause", "Restart", [], "UIPause")]
-    kids = [card([ribbon("GAME_PAUSED", 370, 800),
-                  obj("Paws", [rect((0.5, 0.5), None, (0, 170), (200, 200)), image(YELLOW, "Circle", outline=8)],
+    kids = [card([ribbon("GAME_PAUSED", 450, 800),
+                  obj("Paws", [rect((0.5, 0.5), None, (0, 250), (200, 200)), image(YELLOW, "Circle", outline=8)],
                       [obj("Bar L", [rect((0.5, 0.5), None, (-35, 0), (44, 110)), image(INK, "Capsule")]),
                        obj("Bar R", [rect((0.5, 0.5), None, (35, 0), (44, 110)), image(INK, "Capsule")])]),
-                  button("Resume", "RESUME", (0, -20), (660, 150), GREEN, [call("#Pause", "Continue", [], "UIPause")],
+                  button("Resume", "RESUME", (0, 60), (660, 150), GREEN, [call("#Pause", "Continue", [], "UIPause")],
                          54, back=True),
-                  button("Restart", "RESTART", (0, -200), (660, 140), ORANGE, restart, 50),
-                  button("Sanctuary", "SANCTUARY", (0, -370), (660, 140), BLUE,
-                         [call("#Pause", "Quit", [], "UIPause")], 50)],
-                 (900, 1040), (0, 0))]
+                  button("Restart", "RESTART", (0, -120), (660, 140), ORANGE, restart, 50),
+                  button("Sanctuary", "SANCTUARY", (0, -290), (660, 140), BLUE,
+                         [call("#Pause", "Quit", [], "UIPause")], 50),
+                  button("Settings", "SETTINGS", (0, -460), (660, 140), VIOLET,
+                         [call("#Settings", "OpenFromPause", [], "UISettings")], 50)],
+                 (900, 1200), (0, 0))]
     return panel("Pause", kids, history=False, dim=DIM, controller="panel_pop", extra=[{"type": "UIPause"}])
+
+
+# The settings screen's sound rows: one per mixer category, each with its label and a sample
+# the preview button plays (loops play until the screen closes).
+SOUND_ROWS = {"SFX": ("Volume_SFX", "Coin"), "VO": ("Volume_VO", "VO_Exert"),
+              "KVOX_SFX": ("Volume_KVOX_SFX", "KVOX_Roar"), "Ambience": ("Volume_Ambience", "Amb_Savannah"),
+              "Music": ("Volume_Music", "Music_MainMenu"), "UI": ("Volume_UI", "UI_Select")}
+LOOPING = {"Amb_Savannah", "Music_MainMenu"}
+
+# Each language named in its own language, in the game's language order, with its text code.
+LANGUAGES = [("English", "en"), ("Français", "fr"), ("Italiano", "it"), ("Deutsch", "de"), ("Español", "es"),
+             ("日本語", "ja"), ("繁體中文", "zh-Hant"), ("简体中文", "zh-Hans"), ("한국어", "ko"), ("Русский", "ru"),
+             ("ไทย", "th"), ("العربية", "ar"), ("Português (Brasil)", "pt")]
+
+
+def sound_categories():
+    with open(os.path.join(CONTENT, "audio", "mixer.json"), encoding="utf-8") as f:
+        names = list(json.load(f)["categories"])
+    missing = [n for n in names if n not in SOUND_ROWS]
+    if missing:
+        raise SystemExit(f"gen_ui: no settings row for the sound categories {missing} (add them to SOUND_ROWS)")
+    return names
+
+
+def switch_looks(path):
+    """A sliding switch: the off look (grey, knob left) and the on look (green, knob right)."""
+    def look(name, colour, knob_x, active):
+        return obj(name, [stretch(0), image(colour, "Capsule", outline=6)],
+                   [obj("Knob", [rect((0.5, 0.5), None, (knob_x, 0), (66, 66)), image("#FFFFFF", "Circle", outline=5)])],
+                   active=active)
+    return obj("Switch", [rect((0.5, 0.5), None, (0, -40), (170, 84))],
+               [look("Off", "#B9AFC9", -43, True), look("On", GREEN, 43, False)])
+
+
+def toggle_tile(name, x, string, calls, extra, label_extra=None, plain=None):
+    comps = [rect((0.5, 0.5), None, (x, 530), (440, 180)), image(SOFT, radius=44, outline=6, raycast=True),
+             {"type": "Button", "normalColor": "#FFFFFF", "pressedColor": "#D0C8E0", "disabledColor": "#B8B8C0A0",
+              "onClick": calls}] + extra
+    caption = obj("Label", [rect((0.5, 0.5), None, (0, 40), (410, 80))] +
+                  text_components(42, INK, "MiddleCenter", None, False, string, plain) + (label_extra or []))
+    return obj(name, comps, [caption, switch_looks(name)])
+
+
+def sound_row(i, category):
+    string, sample = SOUND_ROWS[category]
+    row = content_path("Settings", "Board", "Sound " + category)
+    preview = "UIAudioPlayIfNotPlaying" if sample in LOOPING else "UIAudioPlay"
+    slider = obj("Slider", [rect((0.5, 0.5), None, (-50, -30), (780, 48)), image("#E8DCCB", "Capsule", raycast=True),
+                            {"type": "Slider", "minValue": 0, "maxValue": 1, "value": 1,
+                             "fillRect": row + "/Slider/Fill Area/Fill", "handleRect": row + "/Slider/Handle Area/Handle"}],
+                 [obj("Fill Area", [rect((0, 0), (1, 1), (0, 0), (-48, 0))],
+                      [obj("Fill", [stretch(0), image(ORANGE, "Capsule")])]),
+                  obj("Handle Area", [rect((0, 0), (1, 1), (0, 0), (-48, 0))],
+                      [obj("Handle", [rect((0, 0), (0, 1), (0, 0), (72, 0)),
+                                      dict(image("#FFFFFF", "Circle", outline=7, outline_color=ORANGE),
+                                           preserveAspect=True)])])])
+    kids = [obj("Label", [rect((0.5, 0.5), None, (-170, 30), (540, 60))] +
+                text_components(38, INK, "MiddleLeft", None, False, string, wrap=False)),
+            obj("Percent", [rect((0.5, 0.5), None, (255, 30), (150, 60))] +
+                text_components(38, VIOLET, "MiddleRight", None, False, None, "100%", wrap=False)),
+            slider,
+            round_button("Preview", "▶", (405, 0), BLUE, [call("#Settings", preview, [sample], "UIAudioHandler")],
+                         size=96)]
+    return obj("Sound " + category, [rect((0.5, 0.5), None, (0, 350 - 136 * i), (900, 124)),
+                                     {"type": "VolumeSlider", "category": category, "slider": row + "/Slider:Slider",
+                                      "valueText": row + "/Percent:Text"}], kids)
+
+
+def language_page():
+    page = content_path("Settings", "LanguagePage")
+    buttons, ticks = [], []
+    for i, (name, code) in enumerate(LANGUAGES):
+        col, line = (i % 2, i // 2) if i < 12 else (0.5, 6)
+        pos = (-215 + 430 * col, 470 - 150 * line)
+        b = button("Language " + code, None, pos, (400, 124), BLUE,
+                   [call(page, "Choose", [i], "LanguagePicker")], 44, plain=name)
+        b["children"][0]["components"][1]["language"] = code
+        # The chosen language turns yellow.
+        b["children"].insert(0, obj("Tick", [stretch(0), image(ORANGE, "Capsule", outline=6)], active=False))
+        ticks.append(page + "/Card/Language " + code + "/Tick")
+        buttons.append(b)
+    return obj("LanguagePage", [stretch(0), {"type": "LanguagePicker", "ticks": ticks}], [
+        obj("Shade", [stretch(0), image(DIM, "Rectangle", 0, raycast=True)]),
+        card([ribbon("LANGUAGE", 660, 700)] + buttons +
+             [button("Close", "Confirm_Ok", (0, -640), (420, 124), GREEN, [call(page, "SetActive", [False])], 52)],
+             (940, 1520), (0, -40))], active=False)
 
 
 def settings():
@@ -252,25 +340,38 @@ def settings():
         card([ribbon("CREDITS", 260, 700), body("Credits_body", 0, 700, 240, 50, color=INK),
               button("Close", "Confirm_Ok", (0, -240), (420, 130), GREEN, [call(content_path("Settings", "Credits"), "SetActive", [False])])],
              (820, 700))], active=False)
-    language_page = obj("LanguagePage", [stretch(0)], [
-        obj("Shade", [stretch(0), image(DIM, "Rectangle", 0, raycast=True)]),
-        card([ribbon("LANGUAGE", 260, 700), body("Language", 0, 700, 200, 70, color=INK),
-              button("Close", "Confirm_Ok", (0, -240), (420, 130), GREEN,
-                     [call(content_path("Settings", "LanguagePage"), "SetActive", [False])])], (820, 700))],
-                        active=False)
-    kids = screen_panel("Settings", "SETTINGS", [
-        obj("Board", [rect((0.5, 0.5), None, (0, 0), (820, 620)), image(CARD, radius=64, outline=8)],
-            [obj("Badge", [rect((0.5, 1), None, (0, 0), (170, 170)), image(YELLOW, "Circle", outline=8)],
-                 [obj("Glyph", [stretch(20)] + text_components(96, "#FFFFFF", "MiddleCenter", ORANGE, False, None,
-                                                               "★"))])]),
-        button("LanguageButton", "LANGUAGE", (0, 60), (640, 150), BLUE,
-               [call(content_path("Settings", "LanguagePage"), "SetActive", [True])], 56),
-        button("CreditsButton", "CREDITS", (0, -140), (640, 150), VIOLET,
-               [call(content_path("Settings", "Credits"), "SetActive", [True])], 56),
-        credits_page, language_page], back_on_key=False)
-    return panel("Settings", kids,
+    board = content_path("Settings", "Board")
+    mute = toggle_tile("Mute", -235, None, [call("#Settings", "ToggleMute", [], "UISettings")],
+                       [{"type": "MuteScript"},
+                        {"type": "EnableSwitch", "key": "Mute", "enabledStateObjects": [board + "/Mute/Switch/Off"],
+                         "disabledStateObjects": [board + "/Mute/Switch/On"]}],
+                       [{"type": "LocalisationStringFinder"}], plain="Mute")
+    mute["children"][0]["components"][1]["font"] = "Noto Sans"
+    vibrate = toggle_tile("Vibrate", 235, "Settings_Vibration",
+                          [call("#Settings", "ToggleHaptics", [], "UISettings")], [])
+    language = button("LanguageButton", "LANGUAGE", (-235, -540), (440, 160), BLUE,
+                      [call(content_path("Settings", "LanguagePage"), "SetActive", [True])], 46)
+    language["children"][0]["components"][0] = rect((0, 0.5), (1, 1), (0, -4), (-36, -8))
+    language["children"].append(obj("Current", [rect((0, 0), (1, 0.5), (0, 14), (-36, -10))] +
+                                    text_components(36, YELLOW, "MiddleCenter", INK, False, None, "English", wrap=False)))
+    kids = [obj("Sky", [stretch(0), image(CREAM, "Rectangle", 0, raycast=True)]),
+            obj("Header", [rect((0.5, 1), None, (0, -280), (920, 180)), image(VIOLET, "Capsule", outline=8)],
+                [obj("Title", [stretch(24)] + text_components(72, "#FFFFFF", "MiddleCenter", INK, True, "SETTINGS"))]),
+            back_button([call("#Settings", "Close", [], "UISettings")], on_key=False),
+            obj("Board", [rect((0.5, 0.5), None, (0, -130), (980, 1330)), image(CARD, radius=64, outline=8)],
+                [mute, vibrate] + [sound_row(i, c) for i, c in enumerate(sound_categories())] +
+                [language,
+                 button("CreditsButton", "CREDITS", (235, -540), (440, 160), VIOLET,
+                        [call(content_path("Settings", "Credits"), "SetActive", [True])], 46)]),
+            credits_page, language_page()]
+    names = [n for n, _ in LANGUAGES]
+    return panel("Settings", kids, history=False,
                  extra=[{"type": "SettingsBackButtonController", "credits": content_path("Settings", "Credits"),
-                         "language": content_path("Settings", "LanguagePage")}])
+                         "language": content_path("Settings", "LanguagePage")},
+                        {"type": "UISettings", "vibrateOn": board + "/Vibrate/Switch/On",
+                         "vibrateOff": board + "/Vibrate/Switch/Off",
+                         "languageName": board + "/LanguageButton/Current:Text", "languageNames": names},
+                        {"type": "UIAudioHandler"}])
 
 
 def character_select():
@@ -475,10 +576,25 @@ def claim_container():
                active=False)
 
 
+def rate_me_popup():
+    """The rate-me request the round opens before a round, outside the queue: its answers close it."""
+    close = call(content_path("Popups", "RateMePopup"), "SetActive", [False])
+    answers = [("Rate", "RATE", GREEN, "Yes", -250, 150, 58), ("Later", "LATER", BLUE, "Later", -410, 130, 50),
+               ("No", "NO_THANKS", PINK, "No", -550, 120, 46)]
+    buttons = [button(name, string, (0, y), (640, h), colour, [close], font)
+               for name, string, colour, _, y, h, font in answers]
+    kids = [ribbon("RATE", 500, 760, VIOLET),
+            obj("Art", [rect((0.5, 0.5), None, (0, 320), (600, 160))], picture("stars")),
+            body("HAVE_YOU_BEEN_ENJOYING_TUMBLEWICK", 160, 820, 150, 56, "Question", INK),
+            body("PLEASE_TAKE_A_MOMENT_TO_LEAVE_US_A_REVIEW_GOOD_REVIEWS_HELP_US_PROVIDE_YOU_WITH_BETTER_CONTENT",
+                 -30, 820, 220, 42)] + buttons
+    return obj("RateMePopup", [stretch(0)], [card(kids, (920, 1280), (0, 0))], active=False)
+
+
 def popups():
-    kids = [claim_container() if pid == "Claim" else container(pid) for pid in POPUP_IDS]
+    kids = [claim_container() if pid == "Claim" else container(pid) for pid in POPUP_IDS] + [rate_me_popup()]
     return panel("Popups", kids, history=False, dim=DIM, controller="panel_pop",
-                 extra=[{"type": "PopupWindowUI"}])
+                 extra=[{"type": "PopupWindowUI", "rateMePopup": content_path("Popups", "RateMePopup")}])
 
 
 def legacy_dialog():
@@ -546,8 +662,9 @@ def ui_root():
     panels = [main_menu(), eor(), settings(), character_select(), currency(), character_details(), pause(),
               title_screen(), nav(), character_unlock(), ftue(), popups()]
     # Draw order: screens first, layers over them, the popup layer and dialogs on top.
-    order = ["TitleScreen", "MainMenu", "CharacterSelect", "CharacterDetails", "Settings", "Nav", "Currency", "FTUE",
-             "EOR", "Pause", "CharacterUnlock", "Popups"]
+    # Settings opens over the main menu and in the pause panel's place, so it covers the bars too.
+    order = ["TitleScreen", "MainMenu", "CharacterSelect", "CharacterDetails", "Nav", "Currency", "FTUE",
+             "EOR", "Pause", "Settings", "CharacterUnlock", "Popups"]
     by_name = {p["name"]: p for p in panels}
     # Panels that other parts of the game build as their own templates in templates/ui (any file
     # whose root is a Panel) take their id's place; a screen drawn here gives way to them. They are
@@ -581,7 +698,7 @@ def ui_root():
         {"type": "CanvasScaler", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5},
         {"type": "PanelManager", "initialPanels": ["MainMenu", "Currency"], "FallbackReturnToPanel": "MainMenu",
          "popupController": "#Popups:PopupWindowUI"},
-        {"type": "UIHandler", "currentUIState": "MAIN_MENU"},
+        {"type": "UIHandler", "currentUIState": "MAIN_MENU", "Rate_UI": content_path("Popups", "RateMePopup")},
         {"type": "UIManager", "popupWindowUI": "#Popups:PopupWindowUI"},
     ], children)
 

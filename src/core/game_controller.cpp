@@ -130,7 +130,7 @@ void GameController::OnDestroy() {
 void GameController::Start() {
     if (instance != this) return;
     if (ChallengeHook::instance) ChallengeHook::instance->InitButtons();
-    if (MenuHook::instance) MenuHook::instance->ApplyStoredMute();
+    if (SettingsHook::instance) SettingsHook::instance->ApplyStoredSettings();
     PreGameTasks();
     auto* notes = NotificationsHook::instance;
     if (StoredKeys::ReadFlag(StoredKeys::HasAcceptedNotiPopup)) {
@@ -172,7 +172,7 @@ void GameController::PreGameTasks() {
     if (totalRoundsPlayed == RateMeResurfaceRounds() && !RateMeFlowFinished() &&
         currentState != GameStates::MAIN_MENU) {
         SetRateMeResurfaceRounds(RateMeResurfaceRounds() + RemoteSettingsHook::RateResurface());
-        if (auto* a = AnalyticsHook::instance) a->OpenRateMe();
+        if (auto* r = RateMeHook::instance) r->RateMePopup();
         StoredKeys::WriteFlag(StoredKeys::RateMeShown, true);
         if (auto* a = AnalyticsHook::instance) a->Event("rate_me_panel", {{"action", "shown"}});
         Prefs::Save();

@@ -120,7 +120,7 @@ public:
     static inline EndOfRoundHook* instance = nullptr;
 };
 
-// Engine analytics, the attribution service, the games service and the rate-me popup.
+// Engine analytics, the attribution service and the games service.
 class AnalyticsHook {
 public:
     virtual ~AnalyticsHook() = default;
@@ -130,8 +130,16 @@ public:
     virtual void AttributionEvent(const std::string& name, const std::string& value) = 0;
     virtual void ReportScore(int score) = 0;
     virtual void UnlockDistanceAchievement(int which) = 0;  // 1 or 2
-    virtual void OpenRateMe() = 0;
     static inline AnalyticsHook* instance = nullptr;
+};
+
+// The rate-me popup the round opens before a round when the rate-me round is reached (the
+// interface's UIManager implements it; the popup's buttons send the answer).
+class RateMeHook {
+public:
+    virtual ~RateMeHook() = default;
+    virtual void RateMePopup() = 0;
+    static inline RateMeHook* instance = nullptr;
 };
 
 // Rewarded videos: exactly one of the two actions runs, once (AdManager implements it).
@@ -208,11 +216,19 @@ public:
     static inline ChallengeHook* instance = nullptr;
 };
 
-// The settings menu's stored mute, and the main menu's habitat-upgrade button.
+// The settings the player stored (mute, the sound levels), applied by the round at start (the
+// settings screen's UISettings implements it).
+class SettingsHook {
+public:
+    virtual ~SettingsHook() = default;
+    virtual void ApplyStoredSettings() = 0;
+    static inline SettingsHook* instance = nullptr;
+};
+
+// The main menu: the HUD's way back and the habitat-upgrade button.
 class MenuHook {
 public:
     virtual ~MenuHook() = default;
-    virtual void ApplyStoredMute() = 0;
     virtual void BackToSanctuary() = 0;  // the HUD's way back: Die, then EnterSanctuary
     virtual bool HabitatUpgradeButtonLive() const { return false; }  // its animator is active and enabled
     virtual void SetHabitatUpgradeInactive(bool inactive) {}

@@ -15,6 +15,7 @@
 #include "hazards/register_hazards_animals.h"
 #include "hazards/register_hazards_terrain.h"
 #include "localisation/register_localisation.h"
+#include "menus/register_menus.h"
 #include "progression/register_progression.h"
 #include "services/register_ads.h"
 #include "ui/register_ui_fields.h"
@@ -52,6 +53,7 @@ void RegisterGameComponents() {
     RegisterHazardsTerrainComponents();
     RegisterAdsComponents();
     RegisterEndOfRoundComponents();
+    RegisterMenusComponents();
 }
 
 }  // namespace tw

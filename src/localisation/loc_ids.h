@@ -396,6 +396,13 @@ enum class LocIDs : int {
     EOR_Distance = 389,
     EOR_New_Best = 390,
     EOR_Ready = 391,
+    Settings_Vibration = 392,
+    Volume_SFX = 393,
+    Volume_VO = 394,
+    Volume_KVOX_SFX = 395,
+    Volume_Ambience = 396,
+    Volume_Music = 397,
+    Volume_UI = 398,
 };
 
 TW_ENUM(LocIDs,
@@ -462,9 +469,10 @@ TW_ENUM(LocIDs,
         Multiply_Coins, In_Game_FTUE_1, Max, AllRescued, AllRescued_prompt, RESCUE,
         Failed, Skipped, Hint_01, Hint_02, Hint_03, Hint_04,
         Hint_05, HUD_Tap_To_Jump, HUD_Tap_To_Climb, HUD_Grab_Coins, HUD_Best, RESUME, RESTART, SANCTUARY, Coming_soon, POWER_UP, POWER_UP_prompt, Rate_Thanks, Upgrade_prompt, Credits_body, DETAILS,
-        EOR_Distance, EOR_New_Best, EOR_Ready)
+        EOR_Distance, EOR_New_Best, EOR_Ready,
+        Settings_Vibration, Volume_SFX, Volume_VO, Volume_KVOX_SFX, Volume_Ambience, Volume_Music, Volume_UI)
 
-inline constexpr int kLocIdCount = 389;  // members besides None
-inline constexpr int kLocTableLines = 391;
+inline constexpr int kLocIdCount = 396;  // members besides None
+inline constexpr int kLocTableLines = 398;
 
 }  // namespace tw

@@ -1,6 +1,7 @@
 #include "ui/ui_handler.h"
 
 #include "core/game_controller.h"
+#include "core/round_hooks.h"
 #include "platform/base/application.h"
 #include "platform/input/input.h"
 #include "platform/scene/game_object.h"
@@ -16,6 +17,9 @@ void UIHandler::Fields(FieldVisitor& v) {
     Behaviour::Fields(v);
     v("Rate_UI", Rate_UI);
     v("AdventUnlockPopup", AdventUnlockPopup);
+    v("reward_UIToInit", reward_UIToInit);
+    v("challengeMode", challengeMode);
+    v("Game_UI", Game_UI);
     v("currentUIState", currentUIState);
 }
 
@@ -23,12 +27,19 @@ void UIHandler::Methods(MethodTable& m) {
     m.Add("GoToStartOfRoundSavannah", &UIHandler::GoToStartOfRoundSavannah);
     m.Add("GoToStartOfRoundArctic", &UIHandler::GoToStartOfRoundArctic);
     m.Add("GoToStartOfRoundJungle", &UIHandler::GoToStartOfRoundJungle);
+    m.Add("GoToSanctuary", &UIHandler::GoToSanctuary);
     m.Add("leaveCharacterSelect", &UIHandler::leaveCharacterSelect);
-    m.Add("OpenCharacterSelect", &UIHandler::OpenCharacterSelect);
+    m.Add("OpenCharacterSelect", static_cast<void (UIHandler::*)()>(&UIHandler::OpenCharacterSelect));
+    m.Add("OpenCharacterSelectFor", &UIHandler::OpenCharacterSelectFor);
 }
 
+bool UIHandler::FirstInteraction() { return StoredKeys::ReadFlag(StoredKeys::FirstInteraction); }
+
 void UIHandler::GoToStartOfRound(Environments environment) {
-    if (!StoredKeys::ReadFlag(StoredKeys::FirstInteraction)) StoredKeys::WriteFlag(StoredKeys::FirstInteraction, true);
+    if (!FirstInteraction()) {
+        StoredKeys::WriteFlag(StoredKeys::FirstInteraction, true);
+        if (auto* analytics = AnalyticsHook::instance) analytics->Event("first_interaction", nlohmann::ordered_json::object());
+    }
     GameController::currentState = GameStates::SOR;
     GameController::StartAmbientAudio(environment, false);
     if (PanelManager* manager = PanelManager::Instance) manager->SwitchToScreen(PanelID::MainMenu, PanelID::Nav);
@@ -41,7 +52,22 @@ void UIHandler::leaveCharacterSelect() {
         manager->SwitchToScreen(PanelID::CharacterSelect, PanelID::MainMenu);
 }
 
+void UIHandler::GoToSanctuary() {
+    GameController::currentState = GameStates::MAIN_MENU;
+    if (auto* sanctuary = SanctuaryHook::instance) sanctuary->Init();
+}
+
 void UIHandler::OpenCharacterSelect() { GameController::currentState = GameStates::CHARSELECT_CAROUSEL; }
+
+void UIHandler::OpenCharacterSelect(bool changingFirstCharacter) {
+    if (CharacterSelectHook* select = CharacterSelectHook::instance) {
+        select->SetChangingFirstCharacter(changingFirstCharacter);
+        select->ResetCarousel();
+    }
+    GameController::currentState = GameStates::CHARSELECT_CAROUSEL;
+    if (PanelManager* manager = PanelManager::Instance)
+        manager->SwitchToScreen(PanelID::MainMenu, PanelID::CharacterSelect);
+}
 
 void UIHandler::Awake() {
     if (instance && instance != this) {
@@ -50,6 +76,14 @@ void UIHandler::Awake() {
     }
     instance = this;
     owner_ = true;
+    for (const Ref<GameObject>& ui : reward_UIToInit)
+        if (GameObject* g = ui.get()) g->SetActive(true);
+}
+
+void UIHandler::Start() {
+    if (!owner_) return;
+    for (const Ref<GameObject>& ui : reward_UIToInit)
+        if (GameObject* g = ui.get()) g->SetActive(false);
 }
 
 void UIHandler::OnDestroy() {

@@ -2,6 +2,7 @@
 
 #include "core/game_controller.h"
 #include "core/round_hooks.h"
+#include "platform/base/log.h"
 #include "platform/scene/game_object.h"
 #include "ui/panel_manager.h"
 #include "ui/popup_window_ui.h"
@@ -11,6 +12,12 @@ namespace tw {
 void UIManager::Fields(FieldVisitor& v) {
     Behaviour::Fields(v);
     v("uiCamera", uiCamera);
+    v("uiMainMenu", uiMainMenu);
+    v("uiHUD", uiHUD);
+    v("uiCurrency", uiCurrency);
+    v("rewardMeshSpawner", rewardMeshSpawner);
+    v("FTUEManager", FTUEManager);
+    v("characterDetails", characterDetails);
     v("popupWindowUI", popupWindowUI);
 }
 
@@ -22,11 +29,14 @@ void UIManager::Methods(MethodTable& m) {
 void UIManager::Awake() {
     if (instance && instance != this) return;  // the first one stays
     instance = this;
+    RateMeHook::instance = this;
     owner_ = true;
 }
 
 void UIManager::OnDestroy() {
-    if (owner_ && instance == this) instance = nullptr;
+    if (!owner_) return;
+    if (instance == this) instance = nullptr;
+    if (RateMeHook::instance == this) RateMeHook::instance = nullptr;
 }
 
 void UIManager::GoToSanctuary() {
@@ -44,7 +54,11 @@ void UIManager::RateMePopup() {
     PopupWindowUI* popups = popupWindowUI.get();
     if (!popups) return;
     popups->DisableAll();
-    if (popups->rateMePopup) popups->rateMePopup->SetActive(true);
+    if (GameObject* rate = popups->rateMePopup.get()) {
+        rate->SetActive(true);
+    } else {
+        Debug::LogWarning("UIManager.RateMePopup: the popup layer has no rate-me popup to show");
+    }
 }
 
 }  // namespace tw

@@ -75,6 +75,8 @@ ComposedKey HabitatData(int habitatIndex) {
     return Compose(HabitatDataPrefix, std::string_view(digits, static_cast<size_t>(std::max(n, 0))));
 }
 
+ComposedKey Volume(std::string_view categoryName) { return Compose(VolumePrefix, categoryName); }
+
 ComposedKey ChallengeKey(std::string_view challengeTypeName) {
     std::string name(challengeTypeName);
     if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));

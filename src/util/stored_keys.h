@@ -135,6 +135,8 @@ inline constexpr StoredKey CurrentCoinsPrefix{"CurrentCoins", StoredKey::Int, 0}
 inline constexpr StoredKey CurrentLevelPrefix{"CurrentLevel", StoredKey::Int, 0};
 inline constexpr StoredKey SavedCoinAccumulationPrefix{"SavedCoinAccumulation", StoredKey::String, "0"};
 inline constexpr StoredKey HabitatDataPrefix{"HabitatData_", StoredKey::String, ""};  // JSON record
+// The player's level of a sound category, a whole percent 0..100, by the mixer's category name.
+inline constexpr StoredKey VolumePrefix{"Volume", StoredKey::Int, 100};
 inline constexpr StoredKey ChallengeSuffix{"Challenge", StoredKey::Int, 1};  // highest unlocked level
 // Absent: the level's own id; read with ReadInt(ChallengeLastViewedKey(type), levelId).
 inline constexpr StoredKey ChallengeLastViewedSuffix{"_lastViewedUnlock", StoredKey::Int, 0};
@@ -152,6 +154,8 @@ ComposedKey CurrentCoins(std::string_view environmentName);
 ComposedKey CurrentLevel(std::string_view environmentName);
 ComposedKey SavedCoinAccumulation(std::string_view environmentName);
 ComposedKey HabitatData(int habitatIndex);
+// By the sound category's name: "Music" -> "VolumeMusic".
+ComposedKey Volume(std::string_view categoryName);
 // By the challenge type's member name, its first letter upper-cased: "Cave" -> "CaveChallenge".
 ComposedKey ChallengeKey(std::string_view challengeTypeName);
 ComposedKey ChallengeLastViewedKey(std::string_view challengeTypeName);

@@ -191,11 +191,11 @@ TEST_F(GameControllerTest, RateMeShowsOncePerThresholdAndNeverInTheSanctuary) {
 
     GameController::currentState = GameStates::MAIN_MENU;
     game->PreGameTasks();
-    EXPECT_EQ(analytics.rateMeOpened, 0);
+    EXPECT_EQ(rateMe.opened, 0);
 
     GameController::currentState = GameStates::SOR;
     game->PreGameTasks();
-    EXPECT_EQ(analytics.rateMeOpened, 1);
+    EXPECT_EQ(rateMe.opened, 1);
     EXPECT_EQ(GameController::RateMeResurfaceRounds(), 5 + RemoteSettingsHook::kRoundsTilRateResurface);
     EXPECT_TRUE(StoredKeys::ReadFlag(StoredKeys::RateMeShown));
     ASSERT_FALSE(analytics.events.empty());
@@ -203,12 +203,12 @@ TEST_F(GameControllerTest, RateMeShowsOncePerThresholdAndNeverInTheSanctuary) {
     EXPECT_EQ(analytics.events.back().second["action"], "shown");
 
     game->PreGameTasks();
-    EXPECT_EQ(analytics.rateMeOpened, 1) << "the threshold has moved on";
+    EXPECT_EQ(rateMe.opened, 1) << "the threshold has moved on";
 
     StoredKeys::WriteInt(StoredKeys::RoundsPlayed, GameController::RateMeResurfaceRounds());
     StoredKeys::WriteFlag(StoredKeys::RateMeFlowFinished, true);
     game->PreGameTasks();
-    EXPECT_EQ(analytics.rateMeOpened, 1) << "a finished flow never shows again";
+    EXPECT_EQ(rateMe.opened, 1) << "a finished flow never shows again";
 }
 
 TEST_F(GameControllerTest, AnAbsentThresholdIsTheRemoteRateRound) {

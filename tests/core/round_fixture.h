@@ -68,19 +68,23 @@ struct FakeAnalytics : AnalyticsHook {
     std::vector<std::pair<std::string, nlohmann::ordered_json>> events;
     std::vector<std::pair<std::string, std::string>> attribution;
     std::vector<int> reported, achievements;
-    int rateMeOpened = 0, inits = 0;
+    int inits = 0;
     void Init() override { ++inits; }
     void Reconnect() override {}
     void Event(const std::string& n, const nlohmann::ordered_json& p) override { events.emplace_back(n, p); }
     void AttributionEvent(const std::string& n, const std::string& v) override { attribution.emplace_back(n, v); }
     void ReportScore(int s) override { reported.push_back(s); }
     void UnlockDistanceAchievement(int w) override { achievements.push_back(w); }
-    void OpenRateMe() override { ++rateMeOpened; }
     std::vector<std::string> Names() const {
         std::vector<std::string> out;
         for (auto& e : events) out.push_back(e.first);
         return out;
     }
+};
+
+struct FakeRateMe : RateMeHook {
+    int opened = 0;
+    void RateMePopup() override { ++opened; }
 };
 
 struct FakePanels : PanelsHook {
@@ -185,6 +189,7 @@ protected:
         sound = Audio::Recorder();
         ASSERT_NE(sound, nullptr);
         AnalyticsHook::instance = &analytics;
+        RateMeHook::instance = &rateMe;
         PanelsHook::instance = &panels;
         HudHook::instance = &hud;
         SanctuaryHook::instance = &sanctuaryHook;
@@ -264,6 +269,7 @@ protected:
     NullAudioBackend* sound = nullptr;
     FakeBody rescue, runner;
     FakeAnalytics analytics;
+    FakeRateMe rateMe;
     FakePanels panels;
     FakeHud hud;
     FakeSanctuary sanctuaryHook;

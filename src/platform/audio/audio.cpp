@@ -24,6 +24,7 @@ namespace {
 struct Category {
     std::string name;
     float volume = 1.0f;  // set by the game
+    float player = 1.0f;  // the player's own level for the category (settings), apart from the game's
     bool paused = false;
     float mix = 1.0f;     // set by snapshots
     float mixFrom = 1.0f, mixTo = 1.0f;
@@ -125,7 +126,7 @@ public:
 
     float Level(const Voice& v, float spatialGain) const {
         const Category& c = categories[v.category];
-        float level = v.recipe->volume * v.volume * c.volume * c.mix * master * spatialGain;
+        float level = v.recipe->volume * v.volume * c.volume * c.player * c.mix * master * spatialGain;
         return muted ? 0.0f : std::clamp(level, 0.0f, 1.0f);
     }
 
@@ -318,7 +319,7 @@ void RegisterHarnessCommand() {
         answer["muted"] = m.muted;
         nlohmann::ordered_json cats = nlohmann::ordered_json::object();
         for (const auto& c : m.categories)
-            cats[c.name] = {{"volume", c.volume}, {"mix", c.mix}, {"paused", c.paused}};
+            cats[c.name] = {{"volume", c.volume}, {"player", c.player}, {"mix", c.mix}, {"paused", c.paused}};
         answer["categories"] = cats;
         nlohmann::ordered_json playing = nlohmann::ordered_json::array();
         for (const auto& v : m.voices) playing.push_back(v.recipe->name);
@@ -505,6 +506,28 @@ float GetCategoryVolume(std::string_view category) {
     if (!g_mixer) return 0.0f;
     int i = g_mixer->CategoryIndex(category, "GetCategoryVolume");
     return i < 0 ? 0.0f : g_mixer->categories[i].volume;
+}
+
+void SetCategoryPlayerVolume(std::string_view category, float volume) {
+    if (!g_mixer) return;
+    int i = g_mixer->CategoryIndex(category, "SetCategoryPlayerVolume");
+    if (i < 0) return;
+    g_mixer->categories[i].player = std::clamp(std::isfinite(volume) ? volume : 1.0f, 0.0f, 1.0f);
+    for (Voice& v : g_mixer->voices)
+        if (static_cast<int>(v.category) == i) g_mixer->Push(v);
+}
+
+float GetCategoryPlayerVolume(std::string_view category) {
+    if (!g_mixer) return 1.0f;
+    int i = g_mixer->CategoryIndex(category, "GetCategoryPlayerVolume");
+    return i < 0 ? 1.0f : g_mixer->categories[i].player;
+}
+
+std::vector<std::string> CategoryNames() {
+    std::vector<std::string> out;
+    if (g_mixer)
+        for (const auto& c : g_mixer->categories) out.push_back(c.name);
+    return out;
 }
 
 static void SetCategoryPaused(std::string_view category, bool paused, const char* op) {

@@ -72,6 +72,12 @@ std::vector<std::string> SoundNames();
 
 void SetCategoryVolume(std::string_view category, float volume);
 float GetCategoryVolume(std::string_view category);
+// The player's own level for a category (the settings screen's sliders), multiplied with the
+// game's volume above, so the game's own changes (a muffled dive) never undo the player's choice.
+// 1 until set; a value outside 0..1 is clamped, a NaN reads as 1.
+void SetCategoryPlayerVolume(std::string_view category, float volume);
+float GetCategoryPlayerVolume(std::string_view category);
+std::vector<std::string> CategoryNames();  // in the mixer's order; empty before Start
 void PauseCategory(std::string_view category);
 void ResumeCategory(std::string_view category);
 bool IsCategoryPaused(std::string_view category);

@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "platform/automation/harness_lines.h"
+#include "platform/base/application.h"
 #include "platform/base/clock.h"
 #include "platform/base/log.h"
 #include "platform/input/input.h"
@@ -126,6 +127,16 @@ json Harness::Handle(std::string_view line, int lineNumber) {
     } catch (...) {
         return error(name + ": failed");
     }
+    // The game asked to quit (the quit prompt's yes): leave as the quit command does.
+    if (!quit_ && Application::quitRequested()) {
+        quit_ = true;
+        answer["quit"] = true;
+        if (!host_.Quit()) {
+            saveFailed_ = true;
+            return error(name + ": the game quit, but the final save failed, so this session's progress is not "
+                                "saved (see the log)");
+        }
+    }
     return answer;
 }
 
@@ -154,7 +165,8 @@ bool Harness::CanAdvance(const std::string& name, std::string& error) const {
 }
 
 void Harness::Advance(int frames) {
-    for (int i = 0; i < frames && !quit_; ++i) host_.AdvanceFrame();
+    // A quit the game asked for ends the advance at that frame.
+    for (int i = 0; i < frames && !quit_ && !Application::quitRequested(); ++i) host_.AdvanceFrame();
 }
 
 void Harness::AdvanceSeconds(double seconds) {
@@ -163,7 +175,8 @@ void Harness::AdvanceSeconds(double seconds) {
     // Frame times are floats: a frame that ends a hair before the due time has reached it.
     const double slack = 1e-5;
     // Jittered frames may be a tenth of the nominal length, so the cap allows ten times the frames.
-    for (long long i = 0; i < 10LL * kMaxFrames && !quit_ && Time::unscaledTime < due_ - slack; ++i)
+    for (long long i = 0;
+         i < 10LL * kMaxFrames && !quit_ && !Application::quitRequested() && Time::unscaledTime < due_ - slack; ++i)
         host_.AdvanceFrame();
     dueFrame_ = Time::frameCount;
 }

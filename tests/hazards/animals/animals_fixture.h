@@ -46,7 +46,6 @@ struct CauseLog : AnalyticsHook {
     void AttributionEvent(const std::string&, const std::string&) override {}
     void ReportScore(int) override {}
     void UnlockDistanceAchievement(int) override {}
-    void OpenRateMe() override {}
 };
 
 // A player body without the body's own behaviour: a box on "Player" that records its deaths.

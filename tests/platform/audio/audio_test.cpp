@@ -170,6 +170,32 @@ TEST_F(AudioTest, CategoryVolumesMultiplyAndOnlyTouchTheirCategory) {
     EXPECT_EQ(Warnings().size(), 1u);
 }
 
+// The player's level sits beside the game's: the game setting its own volume back to 1 (after
+// a dive, a death) keeps the player's choice.
+TEST_F(AudioTest, PlayerLevelsMultiplyAndSurviveTheGamesOwnVolumeChanges) {
+    SoundHandle blip = Audio::Play("Blip");
+    SoundHandle hum = Audio::Play("Hum_Loop");
+    EXPECT_FLOAT_EQ(Audio::GetCategoryPlayerVolume("SFX"), 1.0f);
+    Audio::SetCategoryPlayerVolume("SFX", 0.5f);
+    EXPECT_FLOAT_EQ(Audio::VoiceVolume(blip), 0.25f);
+    EXPECT_FLOAT_EQ(rec->VoiceVolume(0), 0.25f);
+    EXPECT_FLOAT_EQ(Audio::VoiceVolume(hum), 0.5f);
+    Audio::SetCategoryVolume("SFX", 0.4f);
+    Audio::SetCategoryVolume("SFX", 1.0f);
+    EXPECT_FLOAT_EQ(Audio::VoiceVolume(blip), 0.25f);
+    struct Case {
+        float set, reads;
+    };
+    for (Case c : {Case{-2.0f, 0.0f}, Case{7.0f, 1.0f}, Case{std::nanf(""), 1.0f}, Case{0.3f, 0.3f}}) {
+        Audio::SetCategoryPlayerVolume("Ambience", c.set);
+        EXPECT_FLOAT_EQ(Audio::GetCategoryPlayerVolume("Ambience"), c.reads) << c.set;
+        EXPECT_FLOAT_EQ(Audio::VoiceVolume(hum), 0.5f * c.reads) << c.set;
+    }
+    EXPECT_EQ(Audio::CategoryNames(), (std::vector<std::string>{"SFX", "VO", "KVOX_SFX", "Ambience", "Music", "UI"}));
+    Audio::SetCategoryPlayerVolume("Nope", 0.5f);
+    EXPECT_EQ(Warnings().size(), 1u);
+}
+
 TEST_F(AudioTest, PausedCategoriesHoldTheirVoicesAndNewOnes) {
     SoundHandle blip = Audio::Play("Blip");
     Audio::Play("Voice");
