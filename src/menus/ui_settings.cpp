@@ -36,8 +36,8 @@ void WarnOnce(std::string_view key, const std::string& text) {
 // A stored whole number that must lie in lo..hi: the absent value when it is missing, of
 // another kind, or out of range (each of the last two warned of once, naming the key).
 int ReadRanged(const StoredKey& key, int lo, int hi) {
-    if (!Prefs::HasKey(key.name)) return key.absentInt;
-    const int v = Prefs::GetInt(key.name, INT_MIN);
+    if (!StoredKeys::Has(key)) return key.absentInt;
+    const int v = StoredKeys::ReadInt(key, INT_MIN);
     if (v == INT_MIN) {
         WarnOnce(key.name, "Settings: stored \"" + std::string(key.name) + "\" is not a whole number; read as " +
                                std::to_string(key.absentInt));
@@ -53,13 +53,19 @@ int ReadRanged(const StoredKey& key, int lo, int hi) {
     return v;
 }
 
-// A flag must be 0 or 1; anything else reads as "not 1", as flags do, with a warning.
+// A flag must be 0 or 1: another number reads as "not 1", as flags do, and a value of another kind
+// as the absent value, as the store's own reads do; both with a warning.
 bool ReadSettingFlag(const StoredKey& key) {
-    if (!Prefs::HasKey(key.name)) return key.absentInt == 1;
-    const int v = Prefs::GetInt(key.name, INT_MIN);
+    const bool absent = key.absentInt == 1;
+    if (!StoredKeys::Has(key)) return absent;
+    const int v = StoredKeys::ReadInt(key, INT_MIN);
+    if (v == INT_MIN) {
+        WarnOnce(key.name, "Settings: stored \"" + std::string(key.name) + "\" is not a whole number; read as " +
+                               std::to_string(key.absentInt));
+        return absent;
+    }
     if (v != 0 && v != 1)
-        WarnOnce(key.name, "Settings: stored \"" + std::string(key.name) + "\" is " +
-                               (v == INT_MIN ? std::string("not a whole number") : std::to_string(v)) +
+        WarnOnce(key.name, "Settings: stored \"" + std::string(key.name) + "\" is " + std::to_string(v) +
                                ", not 0 or 1; read as 0");
     return v == 1;
 }

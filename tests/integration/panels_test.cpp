@@ -164,7 +164,7 @@ TEST_F(PanelsIntegrationTest, BackOnTheTopScreenAsksToQuitAndBackAgainDeclinesOn
 
 TEST_F(PanelsIntegrationTest, BackClosesTheCreditsPageBeforeAnythingElse) {
     auto states = Run({kSettle, kHome, kSettle, Click("MainMenu/Safe/Content/Settings"), kSettle,
-                       Click("Settings/Safe/Content/CreditsButton"), kSettle,
+                       Click("Settings/Safe/Content/Board/CreditsButton"), kSettle,
                        R"({"cmd":"find","object":"UI/Settings/Safe/Content/Credits"})", R"({"cmd":"back"})", kSettle,
                        R"({"cmd":"find","object":"UI/Settings/Safe/Content/Credits"})", kState});
     ASSERT_EQ(states.size(), 1u);

@@ -77,7 +77,7 @@ float GetCategoryVolume(std::string_view category);
 // 1 until set; a value outside 0..1 is clamped, a NaN reads as 1.
 void SetCategoryPlayerVolume(std::string_view category, float volume);
 float GetCategoryPlayerVolume(std::string_view category);
-std::vector<std::string> CategoryNames();  // in the mixer's order; empty before Start
+std::vector<std::string> CategoryNames();  // sorted by name; empty before Start
 void PauseCategory(std::string_view category);
 void ResumeCategory(std::string_view category);
 bool IsCategoryPaused(std::string_view category);

@@ -191,7 +191,7 @@ TEST_F(AudioTest, PlayerLevelsMultiplyAndSurviveTheGamesOwnVolumeChanges) {
         EXPECT_FLOAT_EQ(Audio::GetCategoryPlayerVolume("Ambience"), c.reads) << c.set;
         EXPECT_FLOAT_EQ(Audio::VoiceVolume(hum), 0.5f * c.reads) << c.set;
     }
-    EXPECT_EQ(Audio::CategoryNames(), (std::vector<std::string>{"SFX", "VO", "KVOX_SFX", "Ambience", "Music", "UI"}));
+    EXPECT_EQ(Audio::CategoryNames(), (std::vector<std::string>{"Ambience", "KVOX_SFX", "Music", "SFX", "UI", "VO"}));
     Audio::SetCategoryPlayerVolume("Nope", 0.5f);
     EXPECT_EQ(Warnings().size(), 1u);
 }
