@@ -494,12 +494,12 @@ def scenery_models():
                "jungle_arctic": ("#B9C7B0", "#3E8FC2", "#CFEAF7", "#8C9AA8")}
     for name, (bank, water, shine, stone) in streams.items():
         parts = []
-        for i in range(51):
-            z = -25 + i
+        for i in range(41):
+            z = -25 + 1.25 * i
             x = 0.45 * math.sin(z * 0.33) + 0.2 * math.sin(z * 0.9)
             w = 3.2 + 0.35 * math.sin(z * 0.7)
-            parts.append(part(f"Bank{i}", "cylinder", [w, 0.02, 1.9], [x, 0.01, z], "bank", segments=10))
-            parts.append(part(f"Water{i}", "cylinder", [w - 1.3, 0.02, 1.7], [x, 0.02, z], "water", segments=10, bias=2.0))
+            parts.append(part(f"Bank{i}", "cylinder", [w, 0.02, 2.2], [x, 0.01, z], "bank", segments=8))
+            parts.append(part(f"Water{i}", "cylinder", [w - 1.3, 0.02, 2.0], [x, 0.02, z], "water", segments=8, bias=2.0))
             if i % 5 == 2:
                 parts.append(part(f"Shine{i}", "cylinder", [0.24, 0.01, 1.3], [x - 0.25, 0.03, z], "shine", segments=6, bias=2.5))
             if i % 3 == 0:
