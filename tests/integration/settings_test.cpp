@@ -214,5 +214,24 @@ TEST_F(SettingsIntegrationTest, BackWithTheRateMePopupOpenClosesOnlyThePopup) {
     }
 }
 
+// The round's step before a round: at the stored rate-me round it opens the rate-me popup.
+TEST_F(SettingsIntegrationTest, TheRoundOpensTheRateMePopupAtTheRateMeRound) {
+    const std::string popup = "UI/Popups/Safe/Content/RateMePopup";
+    auto answers = Run({R"({"cmd":"prefs","set":"RoundsPlayed","int":4})",
+                        R"({"cmd":"prefs","set":"RateMeResurfaceRounds","int":5})", kSettle, Find(popup),
+                        R"({"cmd":"invoke","object":"Round","component":"GameController","method":"Die"})", kSettle,
+                        Find(popup), kState, R"({"cmd":"prefs","get":"RateMeShown"})", R"({"cmd":"quit"})"});
+    auto found = With(answers, "components");
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_FALSE(found[0]["active"].get<bool>());
+    EXPECT_TRUE(found[1]["active"].get<bool>());
+    auto states = With(answers, "panels");
+    ASSERT_EQ(states.size(), 1u);
+    bool layer = false;
+    for (const auto& p : states[0]["panels"]) layer = layer || p == "Popups";
+    EXPECT_TRUE(layer);
+    EXPECT_EQ(answers[answers.size() - 2]["value"], 1);
+}
+
 }  // namespace
 }  // namespace tw::test
