@@ -7,8 +7,12 @@ low-poly models they are made of, the animals' animation set and the gallery sce
 Writes (and owns whole):
   data/content/models/sanctuary/*.json        grounds, fences, props, coin piles
   data/content/templates/sanctuary/*.json     Habitat_Savannah, Habitat_Jungle, Habitat_Arctic, SanctuarySky
-and also data/content/animators/sanctuary_animal.json, data/content/animations/sanctuary_animal_*.json,
-data/content/animators/sanctuary_gallery_*.json and data/content/scenes/sanctuary_gallery.json.
+and also data/content/animators/sanctuary_animal.json (the animals' set, with its clips in
+data/content/animations/sanctuary_animal_*.json), data/content/animators/sanctuary_habitat.json
+(each habitat's own), data/content/animators/sanctuary_gallery_*.json,
+data/content/scenes/sanctuary_gallery.json and tools/scripts/sanctuary_levels.jsonl (a screenshot of
+the gallery's first row at each level: build/tumblewick --headless --scene sanctuary_gallery
+--window 1620x1920 --script tools/scripts/sanctuary_levels.jsonl).
 
 Layout (world units; models face +x, up is +y, the camera looks along +z from the front and above):
 - A habitat's origin is the middle of its pen floor, on the floor (y = 0). Its ground slab spans
@@ -103,10 +107,12 @@ def obj(name, pos=None, rot=None, scale=None, components=None, children=None, ac
     return o
 
 
-def model_obj(name, model, pos=(0, 0, 0), yaw=0.0, scale=1.0, order=0, active=None, flip=False):
+def model_obj(name, model, pos=(0, 0, 0), yaw=0.0, scale=1.0, order=0, active=None, flip=False, ambient=None):
     comp = {"type": "ModelRenderer", "model": model}
     if order:
         comp["sortingOrder"] = order
+    if ambient is not None:
+        comp["ambient"] = ambient
     if flip:
         comp["flipX"] = True
     return obj(name, pos, (0, yaw, 0), scale, [comp], active=active)
@@ -825,21 +831,24 @@ def sky():
         model_obj("LandSavannah", "sanctuary/land_savannah", (xs[0] - 17 + half, LAND_Y, 0), order=-21),
         model_obj("LandJungle", "sanctuary/land_jungle", (xs[1], LAND_Y, 0), order=-21),
         model_obj("LandArctic", "sanctuary/land_arctic", (xs[2] + 17 - half, LAND_Y, 0), order=-21),
-        model_obj("RidgeSavannah", "sanctuary/ridge_savannah", (xs[0] - 17 + half, LAND_Y - 0.3, 26.5)),
-        model_obj("RidgeJungle", "sanctuary/ridge_jungle", (xs[1], LAND_Y - 0.3, 26.5)),
-        model_obj("RidgeArctic", "sanctuary/ridge_arctic", (xs[2] + 17 - half, LAND_Y - 0.3, 26.5)),
+        model_obj("RidgeSavannah", "sanctuary/ridge_savannah", (xs[0] - 17 + half, LAND_Y - 0.3, 26.5), ambient=0.85),
+        model_obj("RidgeJungle", "sanctuary/ridge_jungle", (xs[1], LAND_Y - 0.3, 26.5), ambient=0.85),
+        model_obj("RidgeArctic", "sanctuary/ridge_arctic", (xs[2] + 17 - half, LAND_Y - 0.3, 26.5), ambient=0.85),
         model_obj("StreamSavannahJungle", "sanctuary/stream_savannah_jungle", (xs[0] + half, LAND_Y, 0), order=-20),
         model_obj("StreamJungleArctic", "sanctuary/stream_jungle_arctic", (xs[1] + half, LAND_Y, 0), order=-20),
     ]
-    clouds = [model_obj(f"Cloud{i}", "sanctuary/cloud", (x, y, z), 0, 1.0 + 0.15 * (i % 3))
+    clouds = [model_obj(f"Cloud{i}", "sanctuary/cloud", (x, y, z), 0, 1.0 + 0.15 * (i % 3), ambient=0.9)
               for i, (x, y, z) in enumerate([(-12, 1.8, 30), (-2, 3.2, 31), (9, 1.4, 30), (20, 2.8, 31),
                                                   (31, 1.6, 30), (42, 3.4, 31), (52, 2.0, 30)])]
     zones = []
     for env, x0 in zip(ENVS, xs):
         kids = [model_obj("Path", PATH_COLOURS[env], (x0, LAND_Y, -6.0), order=-19),
                 model_obj("Steps", f"sanctuary/steps_{env.lower()}", (x0, LAND_Y, -6.0))]
-        for name, mdl, dx, z, yaw, sc in ZONE_SCENERY[env] + FAR[env] + scatter(env):
+        for name, mdl, dx, z, yaw, sc in ZONE_SCENERY[env] + scatter(env):
             kids.append(item_obj(name, mdl, (x0 + dx, LAND_Y, z), yaw, sc, shadow_order=-19))
+        # Far hills take more of the sky's light: paler and flatter with distance.
+        for name, mdl, dx, z, yaw, sc in FAR[env]:
+            kids.append(model_obj(name, mdl, (x0 + dx, LAND_Y, z), yaw, sc, ambient=0.78))
         zones.append(obj(env, children=kids))
     slots = [obj(env, pos=(x, 0, 0)) for env, x in zip(ENVS, xs)]
     # A view for the title screen: behind the savannah habitat, the acacias and the far hills.
