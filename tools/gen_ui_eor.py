@@ -160,7 +160,7 @@ def _footer(ui):
         part["components"][0]["anchoredPosition"] = [v * 1.2 for v in part["components"][0]["anchoredPosition"]]
     home["children"] = house
     replay = ui.button("Replay", "TAP_TO_REPLAY", (90, 0), (700, 160), ui.GREEN,
-                       [ui.call(EOR, "Replay", [], "EndOfRound")], 56, back=True)
+                       [ui.call(EOR, "Replay", [], "EndOfRound")], 56)  # the screen takes the back key itself
     for c in replay["components"]:
         if c["type"] == "Button":
             c["interactable"] = False

@@ -262,9 +262,15 @@ void EndOfRound::OnDisable() {
 
 void EndOfRound::Update() {
     if (timeSinceRescueHit < 1.0f) timeSinceRescueHit += Time::deltaTime;
-    if (JackpotShown() && Input::backKeyDown() && !UIHandler::ESCConsumed) {
+    if (!Input::backKeyDown() || UIHandler::ESCConsumed) return;
+    if (JackpotShown()) {
         jackPotPanel->SetActive(false);
         UIHandler::ESCConsumed = true;
+    } else if (opened_ && !PopupsShown()) {
+        // As the replay button, once it can be pressed (while counting, the key does nothing);
+        // a popup in front answers the key itself.
+        UIHandler::ESCConsumed = true;
+        if (revealed_) Replay();
     }
 }
 

@@ -201,6 +201,23 @@ TEST_F(EndOfRoundTest, OneCoinShortShowsNotEnoughCoinsAndChangesNothing) {
     EXPECT_EQ(all.back()["value"], 0) << "no purchase was counted";
 }
 
+TEST_F(EndOfRoundTest, TheBackKeyDeclinesTheClaimThenReplaysOnlyOnceTheCountIsDone) {
+    std::vector<std::string> script{Wait(2.5), R"({"cmd":"tap"})", Wait(0.5), SetCoins(60),
+                                    R"({"cmd":"invoke","object":"Round","component":"PlayerController","method":"KillBothPlayers","args":["Test"]})",
+                                    Wait(0.5), kState, R"({"cmd":"back"})", Wait(0.5), kState, R"({"cmd":"back"})",
+                                    Wait(0.3), kState, Wait(6.0), R"({"cmd":"back"})", Wait(0.5), kState};
+    auto states = Run(script);
+    ASSERT_EQ(states.size(), 4u);
+    EXPECT_EQ(states[0]["popup"]["id"], "Claim");
+    EXPECT_EQ(states[1]["popup"]["id"], nullptr) << "the back key declined the claim";
+    EXPECT_EQ(states[1]["coins"], 60);
+    EXPECT_TRUE(states[1]["eor"]["open"]);
+    EXPECT_TRUE(states[2]["eor"]["open"]) << "no replay while counting";
+    EXPECT_EQ(states[2]["popup"]["id"], nullptr) << "nor a question whether to quit";
+    EXPECT_EQ(states[3]["state"], "SOR") << "once counted, the back key replays";
+    EXPECT_EQ(states[3]["coins"], 60);
+}
+
 // ---- the advert offers, in both orders of the network's events -------------------------------
 
 const char* kOrders[] = {"always", "late-reward"};
