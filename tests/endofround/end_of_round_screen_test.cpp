@@ -7,6 +7,7 @@
 #include "endofround/jackpot.h"
 #include "platform/gui/button.h"
 #include "platform/gui/text_label.h"
+#include "progression/skin_manager.h"
 
 namespace tw::test {
 namespace {
@@ -131,6 +132,47 @@ TEST_F(EndOfRoundScreenTest, ASpinWithoutRoundCoinsIsRefusedAndAFailedVideoPaysN
     eor->Yes();
     EXPECT_EQ(game->CoinParam(), 50);
     EXPECT_EQ(eor->turnsUntilJackpot, 0) << "the countdown is kept for a next try";
+}
+
+TEST_F(EndOfRoundScreenTest, TwoPressesOfTheBuyButtonHalfASecondApartOpenTheOfferOnce) {
+    BuildScreen();
+    Open();
+    game->SetCoinParam(1500);
+    for (int i = 0; i < 60; ++i) Frame();  // the button's clock is past its second
+    roster->coinsCollectedThisRound = 30;
+    eor->RescueChar();
+    EXPECT_EQ(roster->coinsCollectedThisRound, 0) << "the offer opened: the round's coins go into it";
+    roster->coinsCollectedThisRound = 30;
+    for (int i = 0; i < 30; ++i) Frame();
+    eor->RescueChar();
+    EXPECT_EQ(roster->coinsCollectedThisRound, 30) << "half a second later: ignored";
+    for (int i = 0; i < 31; ++i) Frame();
+    eor->RescueChar();
+    EXPECT_EQ(roster->coinsCollectedThisRound, 0) << "a second after the first: opens again";
+}
+
+TEST_F(EndOfRoundScreenTest, APurchaseTakesThePriceOnceAndGivesTheFirstCoinAnimal) {
+    BuildScreen();
+    roster->skinInfo.push_back(Skin(SkinManager::kFirstCoinUnlock, Environments::SAVANNAH, RarityLevel::COMMON));
+    for (size_t i = 0; i < roster->skinInfo.size(); ++i) roster->skinInfo[i].SetIndex(static_cast<int>(i));
+    eor->rarityUnlocks = {0, 3, 8};
+    eor->unlockChance = {70, 92, 101};
+    Open();
+    game->SetCoinParam(2100);
+    eor->UnlockRandomCharacter();
+    EXPECT_EQ(game->CoinParam(), 1100);
+    EXPECT_EQ(eor->characterUnlocks, 1);
+    EXPECT_EQ(StoredKeys::ReadInt(StoredKeys::TotalUnlocks), 1);
+    EXPECT_TRUE(StoredKeys::ReadFlag(StoredKeys::FirstCharacterUnlocked));
+    ASSERT_FALSE(SkinManager::unlockedCharacters.empty());
+    EXPECT_EQ(SkinManager::unlockedCharacters.back(), SkinManager::kFirstCoinUnlock);
+    EXPECT_EQ(sanctuaryHook.rewards, std::vector<int>{static_cast<int>(roster->skinInfo.size()) - 1})
+        << "the new animal is shown";
+    game->SetCoinParam(900);
+    eor->UnlockRandomCharacter();
+    EXPECT_EQ(game->CoinParam(), 900) << "short of the price: nothing taken";
+    EXPECT_EQ(eor->characterUnlocks, 1);
+    EXPECT_EQ(EndOfRound::valRemaining, 100);
 }
 
 }  // namespace
