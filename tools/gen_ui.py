@@ -206,24 +206,146 @@ def screen_panel(pid, title_string, extra_children=None, color=CREAM, back=True,
 
 
 def main_menu():
-    play = [call("#", "GoToStartOfRoundSavannah", [], "UIHandler"), mgr("DisableScreen", 6)]
+    """The sanctuary's menu over the 3D habitats: the middle of the screen stays open."""
+    menu = lambda method, *args: call("#MainMenu", method, list(args), "UIMainMenu")
+    path = lambda *rest: content_path("MainMenu", *rest)
+
+    def pill(name, pos, size, color, kids, anchor=(0.5, 1), pivot=None):
+        pivot = pivot or anchor
+        return obj(name, [rect(anchor, None, pos, size, pivot), image(color, "Capsule", outline=6)], kids)
+
+    def number(name, key, size, pos, box, color="#FFFFFF", align="MiddleCenter", anchor=(0.5, 0.5)):
+        return obj(name, [rect(anchor, None, pos, box)] +
+                   text_components(size, color, align, INK, False, None, "0", wrap=False) +
+                   [{"type": "IntField", "key": key}])
+
+    def boost(name, glyph, colour, string, method, x):
+        return obj(name, [rect((0, 1), None, (x, -600), (220, 230))], [
+            round_button("Button", glyph, (0, 30), colour, [menu(method)], size=140),
+            obj("Label", [rect((0.5, 0), None, (0, 22), (230, 60))] +
+                text_components(30, "#FFFFFF", "MiddleCenter", INK, False, string)),
+            obj("Time", [rect((0.5, 0.5), None, (0, 30), (140, 60))] +
+                text_components(40, YELLOW, "MiddleCenter", INK, False, None, "", wrap=False))])
+
+    name_box = rect((0, 0), (1, 1), (-40, 0), (-170, -20))
+    # Below the coin bar and the settings button.
+    info = obj("HabitatInfo", [rect((0.5, 1), None, (0, -175), (900, 300), (0.5, 1))], [
+        pill("NamePlate", (0, 0), (760, 150), GREEN, [
+            obj("Name", [name_box] + text_components(64, "#FFFFFF", "MiddleCenter", INK, True, None, "", wrap=False),
+                active=False),
+            obj("DefaultName", [name_box] + text_components(64, "#FFFFFF", "MiddleCenter", INK, True, "SAVANNAH",
+                                                            wrap=False) +
+                [{"type": "TextField", "key": "CurrentHabitat",
+                  "fieldText": path("HabitatInfo", "NamePlate", "DefaultName:UILocTextLabel")}]),
+            round_button("Rename", "Aa", (-75, 0), ORANGE, [menu("StartNaming")], anchor=(1, 0.5), size=104)]),
+        pill("Stats", (0, -168), (880, 110), CARD, [
+            obj("Level", [rect((0, 0.5), None, (150, 0), (260, 90))],
+                [obj("Label", [rect((0, 0), (0.66, 1), (0, 0), (0, 0))] +
+                     text_components(40, INK, "MiddleRight", None, False, "Gen_Level_", wrap=False)),
+                 number("Value", "CurrentHabitatLevel", 50, (60, 0), (80, 80), ORANGE)]),
+            obj("Animals", [rect((0.5, 0.5), None, (-20, 0), (240, 90))],
+                [obj("Icon", [rect((0, 0.5), None, (30, 0), (60, 60)), image(PINK, "Circle", outline=5)],
+                     [obj("Glyph", [stretch(4)] + text_components(36, "#FFFFFF", "MiddleCenter", INK, False, None,
+                                                                   "♥"))]),
+                 number("Count", "CurrentHabitatAnimals", 46, (-5, 0), (70, 80), INK, "MiddleRight"),
+                 obj("Slash", [rect((0.5, 0.5), None, (45, 0), (30, 80))] +
+                     text_components(46, INK, "MiddleCenter", None, False, None, "/")),
+                 number("Max", "CurrentHabitatMaxAnimals", 46, (95, 0), (70, 80), INK, "MiddleLeft")]),
+            obj("Income", [rect((1, 0.5), None, (-165, 0), (310, 90))],
+                [obj("Coin", [rect((0, 0.5), None, (28, 0), (52, 52)), image(YELLOW, "Circle", outline=5,
+                                                                             outline_color=ORANGE)]),
+                 number("Rate", "CurrentHabitatRevenue", 46, (105, 0), (100, 80), GREEN, "MiddleRight",
+                        anchor=(0, 0.5)),
+                 obj("PerHour", [rect((0, 0.5), None, (235, 0), (150, 80))] +
+                     text_components(34, INK, "MiddleLeft", None, False, "Per_hour", wrap=False))])]),
+    ])
+    collect = obj("CollectBubble", [rect((0.5, 0.5), None, (0, 110), (420, 170)),
+                                    image(YELLOW, "Capsule", raycast=True, outline=8),
+                                    {"type": "Button", "normalColor": "#FFFFFF", "pressedColor": "#D0C8E0",
+                                     "disabledColor": "#B8B8C0A0", "onClick": [menu("CollectCoins")]}], [
+        obj("Coin", [rect((0, 0.5), None, (78, 0), (100, 100)), image(ORANGE, "Circle", outline=6)],
+            [obj("Shine", [rect((0.5, 0.5), None, (-16, 16), (28, 28)), image("#FFFFFFAA", "Circle")])]),
+        obj("Amount", [rect((0, 0.5), (1, 1), (55, -8), (-160, -16))] +
+            text_components(64, "#FFFFFF", "MiddleCenter", INK, False, None, "0", wrap=False)),
+        obj("Caption", [rect((0, 0), (1, 0.5), (55, 16), (-160, -8))] +
+            text_components(36, INK, "MiddleCenter", None, False, "COLLECT", wrap=False))], active=False)
+    dots = obj("Dots", [rect((0.5, 0), None, (0, 560), (240, 60))],
+               [obj(f"Dot{i}", [rect((0.5, 0.5), None, (-70 + 70 * i, 0), (40, 40)),
+                                image("#FFFFFF", "Circle", outline=5)]) for i in range(3)])
+    cost_pill = lambda name, value: pill(name, (0, -72), (220, 70), CARD, pivot=(0.5, 0.5), kids=[
+        obj("Coin", [rect((0, 0.5), None, (40, 0), (44, 44)), image(YELLOW, "Circle", outline=4, outline_color=ORANGE)]),
+        obj("Value", [rect((0, 0), (1, 1), (25, 0), (-60, 0))] +
+            text_components(38, INK, "MiddleCenter", None, False, None, value, wrap=False))], anchor=(0.5, 0.5))
+    upgrade = obj("Upgrade", [rect((0.5, 0), None, (365, 330), (280, 170))], [
+        obj("CanUpgrade", [stretch(0)], [
+            button("UpgradeButton", "UPGRADE", (0, 12), (280, 150), GREEN, [menu("UpgradeSanctuary")], 40,
+                   extra=[{"type": "Animator", "controller": "habitat_upgrade_button", "updateMode": "UnscaledTime"}]),
+            cost_pill("Cost", "0")]),
+        obj("Maxed", [stretch(10), image(SOFT, "Capsule", outline=6)],
+            [obj("Caption", [stretch(16)] + text_components(50, VIOLET, "MiddleCenter", INK, False, "Max"))],
+            active=False)])
+    rescue = obj("Rescue", [rect((0.5, 0), None, (-365, 330), (280, 170))], [
+        button("RescueButton", "RESCUE", (0, 12), (280, 150), ORANGE, [menu("RescueChar")], 44),
+        cost_pill("Cost", "1000")])
+    naming = obj("Naming", [stretch(0)], [
+        obj("Shade", [stretch(0), image(DIM, "Rectangle", 0, raycast=True)]),
+        card([ribbon("NAME", 230, 680, GREEN),
+              obj("Field", [rect((0.5, 0.5), None, (0, 30), (640, 130)), image(SOFT, radius=30, outline=6, raycast=True),
+                            {"type": "InputField", "characterLimit": 16,
+                             "textComponent": path("Naming", "Card", "Field", "Text:Text"),
+                             "placeholder": path("Naming", "Card", "Field", "Placeholder:Text")}],
+                  [obj("Text", [stretch(20)] + text_components(56, INK, "MiddleCenter", None, False, None, "",
+                                                                wrap=False)),
+                   obj("Placeholder", [stretch(20)] + text_components(56, "#9C8FB8", "MiddleCenter", None, False,
+                                                                       "NAME", wrap=False))]),
+              button("Save", "SAVE_", (0, -180), (420, 130), GREEN, [menu("ApplyName")], 52)],
+             (800, 620), (0, 120))], active=False)
     kids = [
-        obj("Header", [rect((0.5, 1), None, (0, -290), (1000, 200)), image(GREEN, "Capsule", outline=8)],
-            [obj("Title", [stretch(24)] + text_components(72, "#FFFFFF", "MiddleCenter", INK, True, "SANCTUARY"))]),
-        card([obj("Meadow", [rect((0.5, 0.5), None, (0, 30), (700, 360)), image("#CDEFB8", radius=48)],
-                  [obj("Sun", [rect((0.5, 0.5), None, (220, 90), (120, 120)), image(YELLOW, "Circle", outline=6)]),
-                   obj("Hill", [rect((0.5, 0), None, (0, 24), (620, 130), (0.5, 0)),
-                                image(GREEN, "Capsule", outline=0)])]),
-              coming_soon(-250)], (860, 700), (0, 60), name="Habitat"),
-        button("Play", "Tap_To_Start", (0, 300), (620, 170), ORANGE, play, 60, anchor=(0.5, 0)),
-        button("Animals", "ANIMALS", (-230, 110), (400, 130), BLUE,
-               [mgr("SwitchToScreen", 0, 5), call("#", "OpenCharacterSelect", [], "UIHandler")], 46,
-               anchor=(0.5, 0)),
-        button("Settings", "SETTINGS", (230, 110), (400, 130), VIOLET,
-               [call(content_path("MainMenu", "Settings"), "TransitionAll", [], "PanelNotifier")], 46,
-               anchor=(0.5, 0), extra=[{"type": "PanelNotifier", "panelsToEnable": ["Settings"]}]),
+        # The coin bar holds the top left corner.
+        button("Settings", "SETTINGS", (-200, -92), (320, 104), VIOLET,
+               [call(path("Settings"), "TransitionAll", [], "PanelNotifier")], 38,
+               anchor=(1, 1), extra=[{"type": "PanelNotifier", "panelsToEnable": ["Settings"]}]),
+        info,
+        boost("DoubleCoins", "2×", PINK, "DOUBLE_COINS", "DoubleClickerCoinsAd", 150),
+        boost("RareSighting", "★", VIOLET, "RARE_SIGHTING", "RareSightingAd", 390),
+        round_button("PrevArrow", "‹", (90, -40), BLUE, [menu("PrevHabitat")], anchor=(0, 0.5), size=120),
+        round_button("NextArrow", "›", (-90, -40), BLUE, [menu("NextHabitat")], anchor=(1, 0.5), size=120),
+        collect,
+        dots,
+        rescue,
+        upgrade,
+        obj("PlayButtons", [stretch(0)], [
+            button("Play", "PLAY", (0, 330), (400, 190), ORANGE, [menu("PlayButtonPressed")], 76, anchor=(0.5, 0)),
+            button("Animals", "ANIMALS", (0, 140), (460, 120), BLUE, [menu("CharacterSelectPressed")], 44,
+                   anchor=(0.5, 0))]),
+        obj("SwipeHand", [rect((0.5, 0.5), None, (0, -130), (300, 120)), image(CARD, "Capsule", outline=6)],
+            [obj("Glyph", [stretch(0)] + text_components(70, INK, "MiddleCenter", None, False, None, "‹  ›"))],
+            active=False),
+        naming,
     ]
-    return panel("MainMenu", kids, extra=[], show=[])
+    ui_main_menu = {
+        "type": "UIMainMenu",
+        "paginationDots": [path("Dots", f"Dot{i}:Image") for i in range(3)],
+        "prevSanctuaryArrow": path("PrevArrow"), "nextSanctuaryArrow": path("NextArrow"),
+        "collectBubble": path("CollectBubble"), "habitatCoinText": path("CollectBubble", "Amount:Text"),
+        "rescueButton": path("Rescue", "RescueButton:Button"),
+        "habitatCanUpgradeHierarchy": path("Upgrade", "CanUpgrade"),
+        "habitatUpgradeMaxedHierarchy": path("Upgrade", "Maxed"),
+        "upgradeCostText": path("Upgrade", "CanUpgrade", "Cost", "Value:Text"),
+        "upgradeButtonAnim": path("Upgrade", "CanUpgrade", "UpgradeButton:Animator"),
+        "namingPanel": path("Naming"), "namingInputField": path("Naming", "Card", "Field:InputField"),
+        "habitatNameText": path("HabitatInfo", "NamePlate", "Name:Text"),
+        "defaultNameLabel": path("HabitatInfo", "NamePlate", "DefaultName"),
+        "habitatPanel": path("HabitatInfo"), "playButtons": path("PlayButtons"),
+        "swipeHand": path("SwipeHand"),
+        "doubleCoinsTimeText": path("DoubleCoins", "Time:Text"),
+        "rareSightingTimeText": path("RareSighting", "Time:Text"),
+        "doubleCoinsButton": path("DoubleCoins", "Button:Button"),
+        "rareSightingButton": path("RareSighting", "Button:Button"),
+        "coinCollectLerpDuration": 0.5,
+        "coinCollectLerpCurve": {"keys": [[0, 0, 0, 2], [1, 1, 0, 0]]},
+    }
+    return panel("MainMenu", kids, extra=[ui_main_menu], show=[])
 
 
 def eor():
@@ -749,6 +871,21 @@ def animations():
     clips["panel_hidden"] = {"length": 0, "tracks": group_switches(False) + [track("", "CanvasGroup", "alpha", [[0, 0]])],
                              "events": [{"time": 0, "method": "OnStartupComplete"}]}
     controllers = {}
+    # The sanctuary's upgrade button: greyed out while the coins do not reach the cost.
+    clips["habitat_upgrade_grey"] = {"length": 0, "tracks": [
+        track("", "Image", "color.r", [[0, 0.62]]), track("", "Image", "color.g", [[0, 0.62]]),
+        track("", "Image", "color.b", [[0, 0.68]])]}
+    clips["habitat_upgrade_live"] = {"length": 1.2, "loop": True, "tracks": [
+        track("", "Image", "color.r", [[0, 0.231]]), track("", "Image", "color.g", [[0, 0.698]]),
+        track("", "Image", "color.b", [[0, 0.451]]),
+        track("", "Transform", "localScale.x", [[0, 1], [0.6, 1.06], [1.2, 1]]),
+        track("", "Transform", "localScale.y", [[0, 1], [0.6, 1.06], [1.2, 1]])]}
+    controllers["habitat_upgrade_button"] = {
+        "parameters": [{"name": "Inactive", "type": "Bool", "default": False}], "defaultState": "Active",
+        "states": [{"name": "Active", "clip": "habitat_upgrade_live",
+                    "transitions": [{"to": "Inactive", "conditions": [{"parameter": "Inactive", "mode": "True"}]}]},
+                   {"name": "Inactive", "clip": "habitat_upgrade_grey",
+                    "transitions": [{"to": "Active", "conditions": [{"parameter": "Inactive", "mode": "False"}]}]}]}
     for kind in ("slide", "pop", "fade"):
         controllers[f"panel_{kind}"] = {"defaultState": "OffIdle", "states": [
             {"name": "OffIdle", "clip": "panel_hidden"}, {"name": "On", "clip": f"panel_{kind}_on"},

@@ -232,6 +232,8 @@ public:
     virtual void BackToSanctuary() = 0;  // the HUD's way back: Die, then EnterSanctuary
     virtual bool HabitatUpgradeButtonLive() const { return false; }  // its animator is active and enabled
     virtual void SetHabitatUpgradeInactive(bool inactive) {}
+    // The sanctuary's play button: a run in the environment of the habitat in view.
+    virtual void PressPlay() {}
     static inline MenuHook* instance = nullptr;
 };
 

@@ -18,6 +18,7 @@
 #include "menus/register_menus.h"
 #include "progression/register_progression.h"
 #include "services/register_ads.h"
+#include "sanctuary/register_sanctuary.h"
 #include "ui/register_ui_fields.h"
 #include "ui/register_ui_panels.h"
 #include "util/register_util.h"
@@ -53,6 +54,7 @@ void RegisterGameComponents() {
     RegisterHazardsTerrainComponents();
     RegisterAdsComponents();
     RegisterEndOfRoundComponents();
+    RegisterSanctuaryComponents();
     RegisterMenusComponents();
 }
 

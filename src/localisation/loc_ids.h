@@ -403,6 +403,9 @@ enum class LocIDs : int {
     Volume_Ambience = 396,
     Volume_Music = 397,
     Volume_UI = 398,
+    PLAY = 399,
+    RARE_SIGHTING = 400,
+    Per_hour = 401,
 };
 
 TW_ENUM(LocIDs,
@@ -470,9 +473,10 @@ TW_ENUM(LocIDs,
         Failed, Skipped, Hint_01, Hint_02, Hint_03, Hint_04,
         Hint_05, HUD_Tap_To_Jump, HUD_Tap_To_Climb, HUD_Grab_Coins, HUD_Best, RESUME, RESTART, SANCTUARY, Coming_soon, POWER_UP, POWER_UP_prompt, Rate_Thanks, Upgrade_prompt, Credits_body, DETAILS,
         EOR_Distance, EOR_New_Best, EOR_Ready,
-        Settings_Vibration, Volume_SFX, Volume_VO, Volume_KVOX_SFX, Volume_Ambience, Volume_Music, Volume_UI)
+        Settings_Vibration, Volume_SFX, Volume_VO, Volume_KVOX_SFX, Volume_Ambience, Volume_Music, Volume_UI,
+        PLAY, RARE_SIGHTING, Per_hour)
 
-inline constexpr int kLocIdCount = 396;  // members besides None
-inline constexpr int kLocTableLines = 398;
+inline constexpr int kLocIdCount = 399;  // members besides None
+inline constexpr int kLocTableLines = 401;
 
 }  // namespace tw

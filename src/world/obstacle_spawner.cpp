@@ -88,7 +88,9 @@ void ObstacleSpawner::SpawnObject() {
         const Vector3 from = transform()->position();
         RaycastHit2D hit = Physics2D::Raycast(from.xy(), Vector2{0, -1}, Physics2D::kInfinity,
                                               LayerMask::GetMask({"Ground"}));
-        t->SetPosition(hit ? Vector3(hit.point.x, hit.point.y, 0) : Vector3::zero());
+        // A kit laid this frame may not have its ground in the physics world yet: the cage then
+        // stands at its slot, not at the world's origin (where the runner starts, which would open it).
+        t->SetPosition(hit ? Vector3(hit.point.x, hit.point.y, 0) : Vector3(from.x, from.y, 0));
     } else {
         t->SetLocalPosition(Zero);
     }

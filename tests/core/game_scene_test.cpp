@@ -46,10 +46,8 @@ TEST_F(GameSceneTest, TheRoundStartsInTheSanctuaryAndLoadsARun) {
     Scene live("game");
     ASSERT_TRUE(content.LoadScene(live, "game"));
     for (const auto& e : content.errors()) ADD_FAILURE() << e.ToString();
-    // The starter would load a savannah run at once; this test looks at the sanctuary first.
-    GameObject* starter = GameObject::Find("RunStarter");
-    ASSERT_NE(starter, nullptr);
-    starter->SetActive(false);
+    // Nothing loads a run by itself: the game starts in the sanctuary.
+    EXPECT_EQ(GameObject::Find("RunStarter"), nullptr);
     live.Frame(1.0f / 60.0f);
 
     ASSERT_NE(GameController::instance, nullptr);

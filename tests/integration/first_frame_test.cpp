@@ -25,6 +25,7 @@ TEST(FirstFrameTest, TheFirstFrameOfARunLooksLikeTheNext) {
     TempDir dir;
     auto one = dir.path() / "one.png", two = dir.path() / "two.png";
     GameRun r = RunGame(dir, "--headless --seed 1 --data-dir " + (dir.path() / "data").string(),
+                        "{\"cmd\":\"wait\",\"frames\":30}\n" + std::string(kPlayClick) + "\n" +
                         "{\"cmd\":\"wait\",\"frames\":1}\n"
                         "{\"cmd\":\"screenshot\",\"path\":\"" + one.string() + "\"}\n"
                         "{\"cmd\":\"wait\",\"frames\":1}\n"
@@ -35,10 +36,11 @@ TEST(FirstFrameTest, TheFirstFrameOfARunLooksLikeTheNext) {
     ASSERT_TRUE(ReadImageFile(two.string(), b));
     ASSERT_EQ(a.width, b.width);
     ASSERT_EQ(a.height, b.height);
-    // The backdrop at the right-hand edge, beside the menus: hills, trees and sky stand as they
-    // will (a backdrop laid over several frames showed sky there first).
+    // The backdrop at the right-hand edge, beside the menus (the sanctuary's leaving them too):
+    // hills, trees and sky stand as they will (a backdrop laid over several frames showed sky
+    // there first).
     ASSERT_EQ(a.width, 540);
-    EXPECT_LT(ChangedShare(a, b, 490, 300, 540, 640), 0.02);
+    EXPECT_LT(ChangedShare(a, b, 490, 240, 540, 420), 0.02);
     std::string log = Slurp(dir.path() / "data" / "tumblewick.log");
     EXPECT_NE(log.find("First frame made"), std::string::npos) << log;
 }

@@ -22,7 +22,7 @@ std::string LabelText(const nlohmann::json& found) {
 
 TEST(HudRun, TheDisplayShowsFromTheFirstTapAndItsScoreLabelFollowsTheScore) {
     TempDir dir;
-    std::string script = std::string("{\"cmd\":\"wait\",\"seconds\":1.5}\n") +
+    std::string script = std::string(kPlayClick) + "\n{\"cmd\":\"wait\",\"seconds\":1.5}\n" +
                          "{\"cmd\":\"find\",\"object\":\"" + kHud + "\"}\n" + "{\"cmd\":\"tap\"}\n";
     for (int i = 0; i < 8; ++i)
         script += std::string("{\"cmd\":\"wait\",\"seconds\":0.4}\n{\"cmd\":\"state\"}\n") +
@@ -32,6 +32,7 @@ TEST(HudRun, TheDisplayShowsFromTheFirstTapAndItsScoreLabelFollowsTheScore) {
     GameRun r = RunGame(dir, "--headless --seed 3 --data-dir " + (dir.path() / "save").string(), script);
     ASSERT_EQ(r.status, 0) << r.err;
     auto a = r.Answers();
+    a.erase(a.begin(), a.begin() + 2);  // the play button's answers
     ASSERT_EQ(a.size(), 3u + 8 * 3 + 3) << r.out;
     EXPECT_EQ(a[1]["exists"], true) << a[1].dump();
     EXPECT_EQ(a[1]["active"], false) << "no display before the run starts";

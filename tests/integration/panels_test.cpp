@@ -35,8 +35,8 @@ std::string Manager(const std::string& method, const std::string& args) {
 }
 // From the pre-round bar to the sanctuary, as its home button does.
 const std::string kHome = Click("Nav/Safe/Content/Home");
-// Falls onto the course, then the first tap starts the run.
-const std::string kStartRun = R"({"cmd":"wait","seconds":2.5})" "\n" R"({"cmd":"tap"})" "\n" R"({"cmd":"wait","frames":10})";
+// The sanctuary's play button; the animal falls onto the course, then the first tap starts the run.
+const std::string kStartRun = std::string(kPlayClick) + "\n" R"({"cmd":"wait","seconds":2.5})" "\n" R"({"cmd":"tap"})" "\n" R"({"cmd":"wait","frames":10})";
 
 class PanelsIntegrationTest : public ::testing::Test {
 protected:
@@ -64,14 +64,16 @@ protected:
     }
 };
 
-TEST_F(PanelsIntegrationTest, TheRunStartsUnderThePreRoundBarAndHomeGoesToTheSanctuary) {
-    auto states = Run({kSettle, kState, kHome, kSettle, kState});
-    ASSERT_EQ(states.size(), 2u);
-    EXPECT_EQ(states[0]["state"], "SOR");
-    EXPECT_EQ(Panels(states[0]), V{"Nav"});
-    EXPECT_EQ(states[1]["state"], "MAIN_MENU");
-    EXPECT_EQ(Panels(states[1]), (V{"MainMenu", "Currency"}));
-    EXPECT_EQ(History(states[1]), V{"MainMenu"});
+TEST_F(PanelsIntegrationTest, TheGameStartsInTheSanctuaryPlayBringsThePreRoundBarAndHomeComesBack) {
+    auto states = Run({kSettle, kState, kPlayClick, kSettle, kState, kHome, kSettle, kState});
+    ASSERT_EQ(states.size(), 3u);
+    EXPECT_EQ(states[0]["state"], "MAIN_MENU");
+    EXPECT_EQ(Panels(states[0]), (V{"MainMenu", "Currency"}));
+    EXPECT_EQ(states[1]["state"], "SOR");
+    EXPECT_EQ(Panels(states[1]), V{"Nav"});
+    EXPECT_EQ(states[2]["state"], "MAIN_MENU");
+    EXPECT_EQ(Panels(states[2]), (V{"MainMenu", "Currency"}));
+    EXPECT_EQ(History(states[2]), V{"MainMenu"});
 }
 
 TEST_F(PanelsIntegrationTest, LosingFocusPausesARunButNotTheSanctuary) {
@@ -139,7 +141,7 @@ TEST_F(PanelsIntegrationTest, TwoPopupsQueuedInOneFrameShowOneAfterTheOtherInThe
 }
 
 TEST_F(PanelsIntegrationTest, BackLeavesCharacterSelectForTheScreenBeforeIt) {
-    auto states = Run({kSettle, kHome, kSettle, Click("MainMenu/Safe/Content/Animals"), kSettle, kState,
+    auto states = Run({kSettle, kPlayClick, kSettle, kHome, kSettle, Click("MainMenu/Safe/Content/PlayButtons/Animals"), kSettle, kState,
                        R"({"cmd":"back"})", kSettle, kState});
     ASSERT_EQ(states.size(), 2u);
     EXPECT_EQ(History(states[0]), (V{"MainMenu", "CharacterSelect"}));
@@ -151,7 +153,7 @@ TEST_F(PanelsIntegrationTest, BackLeavesCharacterSelectForTheScreenBeforeIt) {
 }
 
 TEST_F(PanelsIntegrationTest, BackOnTheTopScreenAsksToQuitAndBackAgainDeclinesOnce) {
-    auto states = Run({kSettle, kHome, kSettle, R"({"cmd":"back"})", kSettle, kState, R"({"cmd":"back"})", kSettle,
+    auto states = Run({kSettle, kPlayClick, kSettle, kHome, kSettle, R"({"cmd":"back"})", kSettle, kState, R"({"cmd":"back"})", kSettle,
                        kState});
     ASSERT_EQ(states.size(), 2u);
     EXPECT_EQ(states[0]["popup"]["id"], "YesNo");
@@ -163,7 +165,7 @@ TEST_F(PanelsIntegrationTest, BackOnTheTopScreenAsksToQuitAndBackAgainDeclinesOn
 }
 
 TEST_F(PanelsIntegrationTest, BackClosesTheCreditsPageBeforeAnythingElse) {
-    auto states = Run({kSettle, kHome, kSettle, Click("MainMenu/Safe/Content/Settings"), kSettle,
+    auto states = Run({kSettle, kPlayClick, kSettle, kHome, kSettle, Click("MainMenu/Safe/Content/Settings"), kSettle,
                        Click("Settings/Safe/Content/Board/CreditsButton"), kSettle,
                        R"({"cmd":"find","object":"UI/Settings/Safe/Content/Credits"})", R"({"cmd":"back"})", kSettle,
                        R"({"cmd":"find","object":"UI/Settings/Safe/Content/Credits"})", kState});
@@ -179,7 +181,7 @@ TEST_F(PanelsIntegrationTest, BackClosesTheCreditsPageBeforeAnythingElse) {
 }
 
 TEST_F(PanelsIntegrationTest, EveryButtonClicksAsItIsPressed) {
-    Run({kSettle, kHome, kSettle, R"({"cmd":"audio"})", Click("MainMenu/Safe/Content/Settings"), kSettle,
+    Run({kSettle, kPlayClick, kSettle, kHome, kSettle, R"({"cmd":"audio"})", Click("MainMenu/Safe/Content/Settings"), kSettle,
          R"({"cmd":"audio"})", kState});
     std::vector<json> played;
     for (const json& a : answers)
@@ -187,7 +189,7 @@ TEST_F(PanelsIntegrationTest, EveryButtonClicksAsItIsPressed) {
     ASSERT_EQ(played.size(), 2u);
     auto count = [](const json& list) { return std::count(list.begin(), list.end(), json("UI_Select")); };
     EXPECT_EQ(count(played[1]), 1) << played[1].dump();
-    EXPECT_EQ(count(played[0]), 1) << "the Home button clicked too: " << played[0].dump();
+    EXPECT_EQ(count(played[0]), 2) << "the Play and Home buttons clicked too: " << played[0].dump();
 }
 
 }  // namespace

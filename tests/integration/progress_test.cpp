@@ -132,7 +132,8 @@ TEST_F(ProgressTest, LangChoosesTheLanguageOfOneRunAndStoresNothing) {
 }
 
 TEST_F(ProgressTest, LoadGameRefusesAnEnvironmentWithoutACourse) {
-    auto a = Play(R"({"cmd":"wait","frames":2}
+    auto a = Play(std::string(kPlayClick) + R"(
+{"cmd":"wait","frames":2}
 {"cmd":"state"}
 {"cmd":"log"}
 {"cmd":"invoke","object":"Round","method":"LoadGame","args":[0]}
@@ -142,6 +143,7 @@ TEST_F(ProgressTest, LoadGameRefusesAnEnvironmentWithoutACourse) {
 {"cmd":"state"}
 {"cmd":"log"}
 )");
+    a.erase(a.begin(), a.begin() + 2);  // the play button's answers
     ASSERT_EQ(a.size(), 9u);
     EXPECT_EQ(a[1]["environment"], "SAVANNAH");
     EXPECT_EQ(a[7]["environment"], "SAVANNAH");

@@ -55,8 +55,10 @@ const Sample* First(const std::vector<Sample>& samples, const std::string& bodyS
 class RunTest : public ::testing::Test {
 protected:
     GameRun Play(const std::string& scene, const std::string& commands, double seconds) {
+        // The game itself starts in the sanctuary: its play button loads the run.
+        const std::string start = scene == "game" ? std::string(kPlayClick) + "\n" : std::string();
         run = RunGame(dir, "--headless --seed 3 --scene " + scene + " --data-dir " + (dir.path() / "save").string(),
-                      Script(commands, seconds));
+                      Script(start + commands, seconds));
         EXPECT_EQ(run.status, 0) << run.err;
         return run;
     }

@@ -14,6 +14,11 @@
 
 namespace tw::test {
 
+// The sanctuary's play button, once the menu has come up (two commands, two answers). The game
+// starts in the sanctuary; this loads a run in the environment of the habitat in view.
+inline constexpr const char* kPlayClick =
+    "{\"cmd\":\"wait\",\"frames\":2}\n{\"cmd\":\"click\",\"object\":\"UI/MainMenu/Safe/Content/PlayButtons/Play\"}";
+
 struct GameRun {
     int status = -1;
     std::string out, err;

@@ -7,6 +7,7 @@
 #include "core/autoplay/course_view.h"
 #include "core/game_controller.h"
 #include "core/player_object.h"
+#include "core/round_hooks.h"
 #include "platform/base/log.h"
 #include "platform/input/input.h"
 #include "platform/physics/box_collider2d.h"
@@ -177,9 +178,18 @@ void AutoPlayer::Play() {
     }
     switch (GameController::currentState) {
         case GameStates::EOR:
+            // The back key replays, as the end-of-round screen's replay button answers it.
             if (stepped && !fingerDown_ && Time::fixedTime - roundSince_ >= replayDelay &&
-                Time::fixedTime - pressTime_ > 0.3)
-                Press(2, Plan::Tap, "replay");
+                Time::fixedTime - pressTime_ > 0.3) {
+                Input::PressBack();
+                pressTime_ = Time::fixedTime;
+                decision_ = "replay";
+            }
+            return;
+        case GameStates::MAIN_MENU:
+            // The game starts in the sanctuary: the bot plays from there as a player would.
+            if (stepped && !fingerDown_ && Time::fixedTime - roundSince_ >= replayDelay && MenuHook::instance)
+                MenuHook::instance->PressPlay();
             return;
         case GameStates::SOR:
         case GameStates::PLAYING: break;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/base/log.h"
+#include "platform/scene/layers.h"
 
 namespace tw {
 
@@ -13,30 +14,88 @@ constexpr const char* kKnownKeys[] = {"gravity", "ignore", "queriesHitTriggers",
                                       "positionIterations"};
 }  // namespace
 
-PhysicsSettings::PhysicsSettings() { masks_.fill(0xFFFF); }
+PhysicsSettings::PhysicsSettings() : PhysicsSettings(Layers::All()) {}
+
+PhysicsSettings::PhysicsSettings(std::vector<std::string> layerNames) : names_(std::move(layerNames)) {
+    if (names_.size() > kLayers) names_.resize(kLayers);
+    matrix_.fill(0xFFFFFFFFu);
+    AssignBits();
+}
+
+bool PhysicsSettings::Named(int layer) const {
+    return layer >= 0 && layer < static_cast<int>(names_.size()) && !names_[static_cast<size_t>(layer)].empty();
+}
+
+void PhysicsSettings::AssignBits() {
+    bit_.fill(-1);
+    overflow_.clear();
+    int next = 0;
+    auto collidesWithSome = [this](int a, bool namedOnly) {
+        for (int b = 0; b < kLayers; ++b)
+            if (((matrix_[a] >> b) & 1u) && (!namedOnly || Named(b))) return true;
+        return false;
+    };
+    for (int l = 0; l < kLayers; ++l) {
+        if (!Named(l) || !collidesWithSome(l, true)) continue;
+        if (next < kCollisionLayers) bit_[l] = static_cast<int8_t>(next++);
+        else overflow_.push_back(l);
+    }
+    // Unnamed layers in the first sixteen keep colliding as they always did, while bits are left.
+    for (int l = 0; l < kCollisionLayers && next < kCollisionLayers; ++l)
+        if (!Named(l) && bit_[l] < 0 && collidesWithSome(l, false)) bit_[l] = static_cast<int8_t>(next++);
+}
+
+std::string PhysicsSettings::OverflowNames() const {
+    std::string list;
+    for (size_t i = 0; i < overflow_.size(); ++i) {
+        if (i > 0) list += i + 1 == overflow_.size() ? " and " : ", ";
+        list += "'" + names_[static_cast<size_t>(overflow_[i])] + "'";
+    }
+    return list;
+}
 
 bool PhysicsSettings::Collides(int a, int b) const {
-    if (a < 0 || b < 0 || a >= kCollisionLayers || b >= kCollisionLayers) return false;
-    return (masks_[a] >> b) & 1u;
+    if (a < 0 || b < 0 || a >= kLayers || b >= kLayers) return false;
+    return (matrix_[a] >> b) & 1u;
 }
 
 void PhysicsSettings::SetCollides(int a, int b, bool collides) {
-    if (a < 0 || b < 0 || a >= kCollisionLayers || b >= kCollisionLayers) return;
+    if (a < 0 || b < 0 || a >= kLayers || b >= kLayers) return;
+    SetPair(a, b, collides);
+    const size_t before = overflow_.size();
+    AssignBits();
+    if (overflow_.size() > before)
+        Debug::LogError("More than " + std::to_string(kCollisionLayers) + " layers now collide in 2D physics; " +
+                        OverflowNames() + " get no collision bit and collide with nothing");
+}
+
+void PhysicsSettings::SetPair(int a, int b, bool collides) {
     if (collides) {
-        masks_[a] |= static_cast<uint16_t>(1u << b);
-        masks_[b] |= static_cast<uint16_t>(1u << a);
+        matrix_[a] |= 1u << b;
+        matrix_[b] |= 1u << a;
     } else {
-        masks_[a] &= static_cast<uint16_t>(~(1u << b));
-        masks_[b] &= static_cast<uint16_t>(~(1u << a));
+        matrix_[a] &= ~(1u << b);
+        matrix_[b] &= ~(1u << a);
     }
 }
 
+int PhysicsSettings::CategoryBit(int layer) const { return layer >= 0 && layer < kLayers ? bit_[layer] : -1; }
+
+uint16_t PhysicsSettings::CategoryBits(int layer) const {
+    const int b = CategoryBit(layer);
+    return b < 0 ? 0 : static_cast<uint16_t>(1u << b);
+}
+
 uint16_t PhysicsSettings::CollisionMask(int layer) const {
-    return layer >= 0 && layer < kCollisionLayers ? masks_[layer] : 0;
+    if (CategoryBit(layer) < 0) return 0;
+    uint16_t mask = 0;
+    for (int other = 0; other < kLayers; ++other)
+        if (Collides(layer, other)) mask |= CategoryBits(other);
+    return mask;
 }
 
 PhysicsSettings PhysicsSettings::FromProject(const ProjectSettings& project, std::vector<ContentError>* errors) {
-    PhysicsSettings s;
+    PhysicsSettings s(project.layers);
     s.gravity = project.gravity;
     auto error = [&](std::string path, std::string message) {
         ContentError e{kFile, std::move(path), std::move(message)};
@@ -44,14 +103,24 @@ PhysicsSettings PhysicsSettings::FromProject(const ProjectSettings& project, std
         if (errors) errors->push_back(std::move(e));
     };
 
-    for (size_t i = kCollisionLayers; i < project.layers.size(); ++i)
+    for (size_t i = kLayers; i < project.layers.size(); ++i)
         if (!project.layers[i].empty())
-            error("/layers/" + std::to_string(i), "'" + project.layers[i] + "' is past the " +
-                                                      std::to_string(kCollisionLayers) +
-                                                      " layers that can collide; its objects collide as Default");
+            error("/layers/" + std::to_string(i), "'" + project.layers[i] + "' is past the " + std::to_string(kLayers) +
+                                                      " layers a project can name");
+    // Once the matrix is read: the bits, and whether the colliding layers fit them.
+    auto finish = [&]() -> PhysicsSettings {
+        s.AssignBits();
+        if (!s.overflow_.empty())
+            error("/layers", std::to_string(kCollisionLayers + static_cast<int>(s.overflow_.size())) +
+                                 " layers collide in 2D physics, past the " + std::to_string(kCollisionLayers) +
+                                 " collision bits Box2D has; " + s.OverflowNames() +
+                                 " get none and collide with nothing (a layer 2D physics does not use needs an "
+                                 "ignore entry such as [\"Name\", \"*\"])");
+        return s;
+    };
 
     const nlohmann::json& p = project.physics;
-    if (!p.is_object()) return s;
+    if (!p.is_object()) return finish();
     for (auto it = p.begin(); it != p.end(); ++it) {
         bool known = false;
         for (const char* k : kKnownKeys) known = known || it.key() == k;
@@ -83,10 +152,10 @@ PhysicsSettings PhysicsSettings::FromProject(const ProjectSettings& project, std
     count("positionIterations", s.positionIterations);
 
     auto it = p.find("ignore");
-    if (it == p.end()) return s;
+    if (it == p.end()) return finish();
     if (!it->is_array()) {
         error("/physics/ignore", "expected a list of layer pairs, e.g. [[\"Player\", \"UI\"]]");
-        return s;
+        return finish();
     }
     auto layerOf = [&](const nlohmann::json& n, const std::string& path, std::vector<int>& out) {
         if (!n.is_string()) {
@@ -95,16 +164,11 @@ PhysicsSettings PhysicsSettings::FromProject(const ProjectSettings& project, std
         }
         std::string name = n.get<std::string>();
         if (name == "*") {
-            for (int l = 0; l < kCollisionLayers; ++l) out.push_back(l);
+            for (int l = 0; l < kLayers; ++l) out.push_back(l);
             return true;
         }
-        for (size_t l = 0; l < project.layers.size(); ++l)
+        for (size_t l = 0; l < project.layers.size() && l < static_cast<size_t>(kLayers); ++l)
             if (project.layers[l] == name && !name.empty()) {
-                if (l >= static_cast<size_t>(kCollisionLayers)) {
-                    error(path, "'" + name + "' is past the " + std::to_string(kCollisionLayers) +
-                                    " layers that can collide");
-                    return false;
-                }
                 out.push_back(static_cast<int>(l));
                 return true;
             }
@@ -123,9 +187,9 @@ PhysicsSettings PhysicsSettings::FromProject(const ProjectSettings& project, std
         bool okB = layerOf(pair[1], path + "/1", b);
         if (!okA || !okB) continue;
         for (int la : a)
-            for (int lb : b) s.SetCollides(la, lb, false);
+            for (int lb : b) s.SetPair(la, lb, false);
     }
-    return s;
+    return finish();
 }
 
 }  // namespace tw

@@ -7,6 +7,7 @@
 #include "platform/base/log.h"
 #include "platform/physics/physics_limits.h"
 #include "platform/physics/detail/physics_world_impl.h"
+#include "platform/scene/layers.h"
 #include "platform/scene/time.h"
 
 namespace tw {
@@ -266,16 +267,21 @@ BodyLink* WorldImpl::HolderFor(ColliderLink& c) {
 
 b2Filter WorldImpl::FilterFor(ColliderLink& c, int layer) {
     b2Filter f;
-    int l = layer;
-    if (l < 0 || l >= PhysicsSettings::kCollisionLayers) {
-        if (!c.reportedLayer)
-            Debug::LogError("'" + c.collider->name() + "' is on layer " + std::to_string(layer) +
-                            ", past the 16 that can collide; it collides as Default");
-        c.reportedLayer = true;
-        l = 0;
+    // A layer without a collision bit collides with nothing. A named layer that collides with no
+    // layer needs none; a layer past the sixteen bits (reported when the project was read) or one
+    // the project never named is named here for the first collider on it.
+    if (!c.reportedLayer && settings.CategoryBit(layer) < 0) {
+        const std::vector<int>& over = settings.LayersWithoutBits();
+        const bool overflow = std::find(over.begin(), over.end(), layer) != over.end();
+        if (overflow || !settings.Named(layer)) {
+            Debug::LogError("'" + c.collider->name() + "' is on layer " +
+                            (overflow ? "'" + Layers::LayerToName(layer) + "'" : std::to_string(layer) + ", which the project does not name") +
+                            ", without a collision bit; it collides with nothing");
+            c.reportedLayer = true;
+        }
     }
-    f.categoryBits = static_cast<uint16_t>(1u << l);
-    f.maskBits = settings.CollisionMask(l);
+    f.categoryBits = settings.CategoryBits(layer);
+    f.maskBits = settings.CollisionMask(layer);
     f.groupIndex = 0;
     return f;
 }

@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "out of the physics engine's range"},
         BadCase{"a layer past sixteen",
                 [](PhysicsTest& t, Rigidbody2D&) { t.Wall("Far", {8, 8}, {1, 1})->gameObject()->SetLayer(20); },
-                "past the 16 that can collide"},
+                "without a collision bit"},
         BadCase{"a joint on itself",
                 [](PhysicsTest&, Rigidbody2D& rb) {
                     auto* j = rb.gameObject()->AddComponent<SpringJoint2D>();

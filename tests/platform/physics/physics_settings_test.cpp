@@ -67,14 +67,84 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{R"({"ignore": [["Player", "UI"]], "velocityIterations": 0})", "/physics/velocityIterations", "whole number"},
         BadCase{R"({"ignore": [["Player", "UI"]], "ignoer": []})", "/physics/ignoer", "unknown setting"}));
 
-TEST(PhysicsSettingsTest, LayersPastSixteenAreReported) {
-    ProjectSettings p = Project("{}");
-    p.layers.push_back("Extra");
+// Box2D has 16 category bits: they go to the layers that collide, whatever their numbers.
+struct BitsCase {
+    const char* name;
+    std::vector<std::string> extra;  // layers after the game's sixteen
+    const char* physics;
+    size_t errors;           // 0, or 1 naming the layers left without a bit
+    const char* unbitted;    // in that error
+};
+class CollisionBitsTest : public ::testing::TestWithParam<BitsCase> {};
+
+TEST_P(CollisionBitsTest, OnlyCollidingLayersTakeBits) {
+    ProjectSettings p = Project(GetParam().physics);
+    for (const auto& e : GetParam().extra) p.layers.push_back(e);
     std::vector<ContentError> errors;
-    PhysicsSettings::FromProject(p, &errors);
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].path, "/layers/16");
-    EXPECT_NE(errors[0].message.find("'Extra'"), std::string::npos);
+    PhysicsSettings s = PhysicsSettings::FromProject(p, &errors);
+    ASSERT_EQ(errors.size(), GetParam().errors);
+    if (!errors.empty()) {
+        EXPECT_EQ(errors[0].path, "/layers");
+        EXPECT_NE(errors[0].message.find(GetParam().unbitted), std::string::npos) << errors[0].message;
+        EXPECT_NE(errors[0].message.find("16"), std::string::npos) << errors[0].message;
+    }
+    // Layers with bits: distinct bits, and a mask that is exactly the colliding layers' bits.
+    uint32_t used = 0;
+    for (int a = 0; a < static_cast<int>(p.layers.size()); ++a) {
+        const int bit = s.CategoryBit(a);
+        if (bit < 0) {
+            EXPECT_EQ(s.CategoryBits(a), 0) << p.layers[a];
+            EXPECT_EQ(s.CollisionMask(a), 0) << p.layers[a];
+            continue;
+        }
+        EXPECT_FALSE(used & (1u << bit)) << p.layers[a] << " shares bit " << bit;
+        used |= 1u << bit;
+        for (int b = 0; b < static_cast<int>(p.layers.size()); ++b)
+            if (s.CategoryBit(b) >= 0)
+                EXPECT_EQ((s.CollisionMask(a) & s.CategoryBits(b)) != 0, s.Collides(a, b))
+                    << p.layers[a] << " / " << p.layers[b];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layers, CollisionBitsTest,
+    ::testing::Values(
+        // Sixteen names, all colliding: every one has a bit.
+        BitsCase{"sixteen", {}, "{}", 0, ""},
+        // A seventeenth that 2D physics never sees takes no bit.
+        BitsCase{"a picking layer", {"Picking"}, R"({"ignore": [["Picking", "*"]]})", 0, ""},
+        // UI collides with nothing: its bit goes to the layer after the sixteenth.
+        BitsCase{"a freed bit", {"Extra"}, R"({"ignore": [["UI", "*"]]})", 0, ""},
+        // Seventeen colliding layers: the last one is left out, by name.
+        BitsCase{"seventeen colliding", {"Extra"}, "{}", 1, "'Extra'"},
+        BitsCase{"two too many", {"Pick", "Extra"}, "{}", 1, "'Pick' and 'Extra'"}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (char& c : n)
+            if (c == ' ') c = '_';
+        return n;
+    });
+
+TEST(PhysicsSettingsTest, ALayerPastTheSixteenthCollidesWhenItHasABit) {
+    // The game's layout: UI and the sanctuary's picking layer collide with nothing.
+    ProjectSettings p = Project(R"({"ignore": [["UI", "*"], ["Late", "*"], ["Player", "Player"]]})");
+    p.layers.push_back("Late");
+    p.layers.push_back("Latest");
+    std::vector<ContentError> errors;
+    PhysicsSettings s = PhysicsSettings::FromProject(p, &errors);
+    EXPECT_TRUE(errors.empty());
+    const int latest = static_cast<int>(p.layers.size()) - 1;
+    EXPECT_GE(s.CategoryBit(latest), 0);
+    EXPECT_LT(s.CategoryBit(L("UI")), 0);
+    EXPECT_LT(s.CategoryBit(latest - 1), 0);
+    EXPECT_TRUE(s.CollisionMask(latest) & s.CategoryBits(L("Ground")));
+    EXPECT_FALSE(s.CollisionMask(L("Player")) & s.CategoryBits(L("Player")));
+    // One more colliding layer at run time: the bits are given out again and the last layer,
+    // named, goes without.
+    s.SetCollides(latest - 1, L("Ground"), true);
+    EXPECT_GE(s.CategoryBit(latest - 1), 0);
+    ASSERT_EQ(s.LayersWithoutBits(), std::vector<int>{latest});
+    EXPECT_NE(s.OverflowNames().find("'Latest'"), std::string::npos);
 }
 
 TEST(PhysicsSettingsTest, TheGamesProjectFileIsValid) {

@@ -134,7 +134,9 @@ TEST_F(ObstacleSpawnerTest, ASpawnerWaitingForATriggerPlacesNothingOnActivation)
     EXPECT_FALSE(s->currentObstacle);
 }
 
-TEST_F(ObstacleSpawnerTest, ACageStandsOnTheGroundBelowTheSpawnerOrAtTheOrigin) {
+// Over nothing (or over ground not yet in the physics world) the cage stays at its slot: at the
+// world's origin, where the runner starts, it would open the moment the run is laid.
+TEST_F(ObstacleSpawnerTest, ACageStandsOnTheGroundBelowTheSpawnerOrAtItsSlot) {
     BuildRound();
     BuildManager();
     Ground({10, -2}, {6, 2});  // top at y = -1
@@ -149,7 +151,7 @@ TEST_F(ObstacleSpawnerTest, ACageStandsOnTheGroundBelowTheSpawnerOrAtTheOrigin) 
     const Vector3 onGround = overGround->currentObstacle->transform()->position();
     EXPECT_NEAR(onGround.x, 10.0f, 1e-3f);
     EXPECT_NEAR(onGround.y, -1.0f, 1e-3f);
-    EXPECT_EQ(overNothing->currentObstacle->transform()->position(), Vector3::zero());
+    EXPECT_EQ(overNothing->currentObstacle->transform()->position(), Vector3(40, 3, 0));
     EXPECT_EQ(RescueCage::GameSkinIndex, 1);
     EXPECT_EQ(pickupSanctuary.spawned.size(), 2u) << "each cage is set up";
 }
