@@ -19,7 +19,10 @@ SCENE = os.path.join(CONTENT, "scenes", "game.json")
 ART = os.path.join(CONTENT, "templates", "sanctuary")
 
 HABITATS = [("Savannah", "SAVANNAH"), ("Jungle", "JUNGLE"), ("Arctic", "ARCTIC")]
-SPACING = 30.0  # along +x, when the art does not say
+SPACING = 18.0  # along +x, when the art does not say (its sky's "Slots" children do)
+# The camera the art is designed for: turned down PITCH degrees, orthographic SIZE, DISTANCE back
+# from its target along its view, the habitat's origin held at ALIGN of the view's height.
+PITCH, SIZE, DISTANCE, ALIGN = 38.0, 13.0, 40.0, 0.42
 
 # The tuning tables (the reasoning is in docs/ARCHITECTURE.md, "The sanctuary").
 TUNING = {
@@ -39,7 +42,7 @@ TUNING = {
     "rarityProbabilities": [0.72, 0.23, 0.05],
     "rarityCaptureDistances": [250, 500, 900],
     "minSwipeDist": 0.12,
-    "characterScale": 0.8,
+    "characterScale": 1.0,
     "minBehaviourPauseTime": 2.0,
     "maxBehaviourPauseTime": 6.0,
     "behaviourWalkSpeed": 0.9,
@@ -86,16 +89,34 @@ def stand_in(label, env, x):
     ]}
 
 
+def slots():
+    """Where the art puts each habitat: the sky's Slots children, else SPACING apart."""
+    places = {label: [i * SPACING, 0, 0] for i, (label, _) in enumerate(HABITATS)}
+    sky = os.path.join(ART, "SanctuarySky.json")
+    if os.path.exists(sky):
+        with open(sky, encoding="utf-8") as f:
+            root = json.load(f)
+        for group in root.get("children", []):
+            if group.get("name") == "Slots":
+                for slot in group.get("children", []):
+                    if slot.get("name") in places:
+                        places[slot["name"]] = slot.get("position", [0, 0, 0])
+    return places
+
+
 def habitat(index, label, env):
     art = os.path.join(ART, f"Habitat_{label}.json")
-    x = index * SPACING
+    place = slots()[label]
+    x = place[0]
     if os.path.exists(art):
         with open(art, encoding="utf-8") as f:
             root = json.load(f)
         upgrade = next((c for c in root.get("children", []) if c.get("name") == "UpgradeArt"), {})
         levels = len(upgrade.get("children", []))
-        node = {"name": label, "template": f"Habitat_{label}"}
+        node = {"name": label, "template": f"Habitat_{label}", "position": place}
+        animated = any(c.get("type") == "Animator" for c in root.get("components", []))
     else:
+        animated = False
         node = stand_in(label, env, x)
         levels = 5
     base = f"#Sanctuary/Habitats/{label}"
@@ -104,6 +125,8 @@ def habitat(index, label, env):
         "upgradeArt": [f"{base}/UpgradeArt/Level{i}" for i in range(levels)],
         "coinPiles": [f"{base}/CoinPiles/{s}" for s in ("Small", "Medium", "Large")],
         "characterHolder": f"{base}/CharacterHolder", "boundsObject": f"{base}/Bounds"}]
+    if animated:
+        node["components"][0]["anim"] = f"{base}:Animator"
     return node
 
 
@@ -115,19 +138,20 @@ def sanctuary():
                "habitats": [f"#Sanctuary/Habitats/{label}:Habitat" for label, _ in HABITATS],
                "animalTapCollision": "#Sanctuary/Prototypes/AnimalTap", "charAnimController": "sanctuary_animal"}
     manager.update(TUNING)
-    camera = {"name": "SanctuaryCamera", "position": [0, 9, -16], "rotation": [28, 0, 0], "components": [
-        {"type": "Camera", "orthographic": True, "orthographicSize": 10, "clearFlags": "Skybox", "depth": -1,
-         "nearClipPlane": 0.3, "farClipPlane": 200, "backgroundColor": "#BFE6F5",
+    # Where the art's designed camera stands for the first habitat; the manager aligns it from there.
+    camera = {"name": "SanctuaryCamera", "position": [0, 26.266, -30.24], "rotation": [PITCH, 0, 0], "components": [
+        {"type": "Camera", "orthographic": True, "orthographicSize": SIZE, "clearFlags": "Skybox", "depth": -1,
+         "nearClipPlane": 0.3, "farClipPlane": 200, "backgroundColor": "#BFE3F2",
          "cullingMask": ["Default", "UI", "SanctuaryAnimal"]},
-        {"type": "SkyBox", "material": {"colors": [{"name": "_UpColor", "value": "#5DB7E8"},
-                                                   {"name": "_FrontColor", "value": "#BFE6F5"},
-                                                   {"name": "_DownColor", "value": "#FFE2A8"}],
-                                        "floats": [{"name": "_Horizon", "value": 0.35}]}},
         {"type": "SanctuaryCameraManager", "cam": "#Sanctuary/SanctuaryCamera:Camera", "initialTargetIndex": 0,
-         "distanceToTarget": 20, "viewPortHeightToAlign": 0.45, "lerpSpeed": 0.12}]}
+         "distanceToTarget": DISTANCE, "viewPortHeightToAlign": ALIGN, "lerpSpeed": 0.12}]}
+    if not os.path.exists(os.path.join(ART, "SanctuarySky.json")):
+        camera["components"].insert(1, {"type": "SkyBox", "material": {
+            "colors": [{"name": "_UpColor", "value": "#5DB7E8"}, {"name": "_FrontColor", "value": "#BFE6F5"},
+                       {"name": "_DownColor", "value": "#FFE2A8"}], "floats": [{"name": "_Horizon", "value": 0.35}]}})
     # The tap collider every animal carries, copied from here.
     tap = {"name": "AnimalTap", "layer": "SanctuaryAnimal", "active": False, "position": [0, 1.0, 0],
-           "components": [{"type": "BoxCollider", "size": [2.2, 2.2, 2.2]}]}
+           "components": [{"type": "BoxCollider", "size": [2.4, 2.2, 2.4]}]}
     children = [camera, {"name": "Habitats", "children": habitats},
                 {"name": "Prototypes", "children": [tap]}]
     if os.path.exists(os.path.join(ART, "SanctuarySky.json")):

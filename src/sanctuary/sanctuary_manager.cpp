@@ -447,7 +447,8 @@ Sequence SanctuaryManager::AnimalWanderBehaviour(Ref<GameObject> animal, Rect bo
     if (!animal) co_return;
     Transform* t = animal->transform();
     const bool flipped = Random::Value() < 0.5f;
-    t->SetRotation(flipped ? Quaternion::Euler(0, 180, 0) * FacingCamera(t->position()) : FacingCamera(t->position()));
+    // Turned about its own up first, then leaned towards the camera: both ways show the same side.
+    t->SetRotation(flipped ? FacingCamera(t->position()) * Quaternion::Euler(0, 180, 0) : FacingCamera(t->position()));
     t->SetLocalScale(Vector3::one() * characterScale);
     if (animalTapCollision) {
         GameObject* tap = animal->scene()->Instantiate(animalTapCollision.get(), t, false);
@@ -469,7 +470,7 @@ Sequence SanctuaryManager::AnimalWanderBehaviour(Ref<GameObject> animal, Rect bo
             time += Time::deltaTime;
             t->SetLocalPosition(Vector3::Lerp(start, destination, time / walkTime));
             const Quaternion face = FacingCamera(t->position());
-            t->SetRotation(towardsNegativeX ? Quaternion::Euler(0, 180, 0) * face : face);
+            t->SetRotation(towardsNegativeX ? face * Quaternion::Euler(0, 180, 0) : face);
         }
         if (anim && anim->hasController()) anim->SetBool("Walking", false);
     }
