@@ -61,6 +61,8 @@ protected:
 
     // Runs the script (with `flags` added) and keeps every "state" answer, in order.
     std::vector<json> Run(std::vector<std::string> script, const std::string& flags = "") {
+        // The game starts in the sanctuary: its play button loads the first run.
+        script.insert(script.begin(), kPlayClick);
         script.push_back(R"({"cmd":"quit"})");
         GameRun run = RunGame(dir, "--headless --seed 3 --data-dir " + (dir.path() / "save").string() + " " + flags,
                               Lines(script));
@@ -362,9 +364,10 @@ TEST_F(EndOfRoundTest, WithoutVideosEveryOfferFailsCleanly) {
 
 TEST_F(EndOfRoundTest, TheFreeCoinsOfferSurvivesARestartWithTheSameAmount) {
     const std::string flags = "--headless --seed 3 --data-dir " + (dir.path() / "save").string();
-    GameRun first = RunGame(dir, flags, Lines({Wait(2.5), kState, Prefs("RandomCoinVal"), R"({"cmd":"quit"})"}));
+    GameRun first = RunGame(dir, flags, Lines({kPlayClick, Wait(2.5), kState, Prefs("RandomCoinVal"), R"({"cmd":"quit"})"}));
     ASSERT_EQ(first.status, 0) << first.err;
     auto a = first.Answers();
+    a.erase(a.begin(), a.begin() + 2);  // the play button's answers
     ASSERT_EQ(a.size(), 4u);
     ASSERT_TRUE(a[1]["eor"]["bonus"]["offered"]) << a[1].dump();
     const int offered = a[1]["eor"]["bonus"]["coins"].get<int>();
@@ -375,12 +378,13 @@ TEST_F(EndOfRoundTest, TheFreeCoinsOfferSurvivesARestartWithTheSameAmount) {
     // The next session: too soon at first, then an hour later the same amount is offered; a tap
     // on the animal asks, and the video pays it.
     const std::string reset = R"({"cmd":"invoke","object":"World/BonusMeerkat","component":"JackpotBonus","method":"Reset"})";
-    GameRun second = RunGame(dir, flags, Lines({Wait(2.5), kState, R"({"cmd":"clock","advance_hours":1})", reset,
+    GameRun second = RunGame(dir, flags, Lines({kPlayClick, Wait(2.5), kState, R"({"cmd":"clock","advance_hours":1})", reset,
                                                 Wait(0.5), kState, R"({"cmd":"tap","x":95,"y":310})", Wait(0.3), kState,
                                                 Click(kPopup + "WatchAd/Card/Confirm"), Wait(6.0), kState,
                                                 R"({"cmd":"quit"})"}));
     ASSERT_EQ(second.status, 0) << second.err;
     auto b = second.Answers();
+    b.erase(b.begin(), b.begin() + 2);  // the play button's answers
     ASSERT_EQ(b.size(), 13u);
     for (const json& x : b) EXPECT_TRUE(x.value("ok", false)) << x.dump();
     EXPECT_FALSE(b[1]["eor"]["bonus"]["offered"]) << "at most one offer every two minutes";
