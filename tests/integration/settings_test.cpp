@@ -151,8 +151,9 @@ TEST_F(SettingsIntegrationTest, APickedLanguageChangesTheLabelsAtOnceAndIsTheNex
 }
 
 TEST_F(SettingsIntegrationTest, OpenedFromThePausePanelItGivesThePauseBackWhenClosed) {
-    // Falls onto the course, the first tap starts the run, then the pause button.
-    auto answers = Run({kSettle, R"({"cmd":"wait","seconds":2.5})", R"({"cmd":"tap"})", R"({"cmd":"wait","frames":10})",
+    // The sanctuary's play button, the fall onto the course, the first tap starts the run, then
+    // the pause button.
+    auto answers = Run({kSettle, kPlayClick, R"({"cmd":"wait","seconds":2.5})", R"({"cmd":"tap"})", R"({"cmd":"wait","frames":10})",
                         R"({"cmd":"invoke","object":"UI/HUD","component":"GameUIController","method":"Pause"})", kSettle,
                         Click("UI/Pause/Safe/Content/Card/Settings"), kSettle, kState,
                         R"({"cmd":"back"})", kSettle, kState, Click("UI/Pause/Safe/Content/Card/Settings"), kSettle,
