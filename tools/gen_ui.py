@@ -419,7 +419,10 @@ def sound_row(i, category):
                             {"type": "Slider", "minValue": 0, "maxValue": 1, "value": 1,
                              "fillRect": row + "/Slider/Fill Area/Fill", "handleRect": row + "/Slider/Handle Area/Handle"}],
                  [obj("Fill Area", [rect((0, 0), (1, 1), (0, 0), (-48, 0))],
-                      [obj("Fill", [stretch(0), image(ORANGE, "Capsule")])]),
+                      # The bar reaches back under the handle's resting place, so the fill starts at the
+                      # track's end (the slider sizes the fill itself).
+                      [obj("Fill", [stretch(0)],
+                           [obj("Bar", [rect((0, 0), (1, 1), (-12, 0), (24, 0)), image(ORANGE, "Capsule")])])]),
                   obj("Handle Area", [rect((0, 0), (1, 1), (0, 0), (-48, 0))],
                       [obj("Handle", [rect((0, 0), (0, 1), (0, 0), (72, 0)),
                                       dict(image("#FFFFFF", "Circle", outline=7, outline_color=ORANGE),

@@ -61,9 +61,9 @@ protected:
 // The music row's slider, a quarter of the way along (540 x 960 window, the 1080 x 1920 layout at
 // half size, touches measured up from the bottom): row 5 of the board, 354 layout units below the
 // screen's middle (the board's middle is 130 below it, the row's slider 224 below that), whose
-// handle travels between x -416 and 316 of the layout.
+// track runs from x -440 to 340 of the layout.
 constexpr int kMusicSliderY = 480 - (130 + 224) / 2;
-constexpr int kQuarterX = 270 + (-416 + 732 / 4) / 2;
+constexpr int kQuarterX = 270 + (-440 + 780 / 4) / 2;
 
 TEST_F(SettingsIntegrationTest, AMovedSliderIsStoredHeardAtOnceAndKeptAfterARestart) {
     auto first = Run({kSettle, kOpenSettings, kSettle, kState,
