@@ -436,7 +436,7 @@ def sound_row(i, category):
                          size=96)]
     return obj("Sound " + category, [rect((0.5, 0.5), None, (0, 350 - 136 * i), (900, 124)),
                                      {"type": "VolumeSlider", "category": category, "slider": row + "/Slider:Slider",
-                                      "valueText": row + "/Percent:Text"}], kids)
+                                      "valueText": row + "/Percent:Text", "label": row + "/Label:Text"}], kids)
 
 
 def language_page():

@@ -10,6 +10,7 @@
 #include "localisation/localised_image_switch.h"
 #include "localisation/localised_url_opener.h"
 #include "localisation/ui_loc_text_label.h"
+#include "menus/volume_slider.h"
 #include "platform/audio/audio.h"
 #include "platform/base/log.h"
 #include "platform/scene/game_object.h"
@@ -194,6 +195,7 @@ void UISettings::OnDestroy() {
 }
 
 void UISettings::RefreshDisplays() {
+    for (VolumeSlider* row : gameObject()->GetComponentsInChildren<VolumeSlider>(true)) row->FollowReadingDirection();
     const bool vibrate = Vibrate();
     if (GameObject* on = vibrateOn.get()) on->SetActive(vibrate);
     if (GameObject* off = vibrateOff.get()) off->SetActive(!vibrate);

@@ -10,6 +10,7 @@
 #include "menus/volume_slider.h"
 #include "platform/audio/audio.h"
 #include "platform/base/log.h"
+#include "platform/gui/rect_transform.h"
 #include "platform/gui/slider.h"
 #include "platform/gui/text_label.h"
 #include "platform/scene/scene.h"
@@ -180,6 +181,42 @@ TEST_F(UISettingsTest, ASoundRowShowsTheStoredLevelAndStoresEveryMove) {
     EXPECT_EQ(StoredKeys::ReadInt(StoredKeys::Volume("Music")), 80);
     EXPECT_FLOAT_EQ(Audio::GetCategoryPlayerVolume("Music"), 0.8f);
     EXPECT_EQ(text->text, "80%");
+}
+
+// Right to left, the name and the percent change ends of the track, and come back.
+TEST_F(UISettingsTest, InArabicARowsNameAndPercentChangeSides) {
+    scene = std::make_unique<Scene>("row");
+    GameObject* g = scene->CreateSuspended("Row");
+    g->AddComponent<RectTransform>();
+    auto make = [&](const char* name, float x, TextAnchor a) {
+        GameObject* child = scene->CreateGameObject(name, g->transform());
+        child->AddComponent<RectTransform>()->SetAnchoredPosition({x, 30});
+        auto* t = child->AddComponent<Text>();
+        t->alignment = a;
+        return t;
+    };
+    GameObject* track = scene->CreateGameObject("Slider", g->transform());
+    track->AddComponent<RectTransform>()->SetAnchoredPosition({-50, -30});
+    auto* row = g->AddComponent<VolumeSlider>();
+    row->category = "SFX";
+    row->slider = track->AddComponent<Slider>();
+    row->label = make("Label", -170, TextAnchor::MiddleLeft);
+    row->valueText = make("Percent", 255, TextAnchor::MiddleRight);
+    scene->FinishConstruction(g);
+    struct Case {
+        Language language;
+        float labelX, percentX;
+        TextAnchor labelAlign;
+    };
+    for (Case c : {Case{Language::Arabic, 70, -355, TextAnchor::MiddleRight},
+                   Case{Language::Arabic, 70, -355, TextAnchor::MiddleRight},
+                   Case{Language::English, -170, 255, TextAnchor::MiddleLeft}}) {
+        StoredKeys::WriteInt(StoredKeys::CurrentLanguage, static_cast<int>(c.language));
+        row->FollowReadingDirection();
+        EXPECT_FLOAT_EQ(row->label->GetComponent<RectTransform>()->anchoredPosition().x, c.labelX);
+        EXPECT_FLOAT_EQ(row->valueText->GetComponent<RectTransform>()->anchoredPosition().x, c.percentX);
+        EXPECT_EQ(row->label->alignment, c.labelAlign);
+    }
 }
 
 }  // namespace
