@@ -21,6 +21,7 @@
 #include "platform/services/advert_network.h"
 #include "platform/services/remote_settings_file.h"
 #include "platform/services/services_frame_hook.h"
+#include "platform/services/local_services.h"
 #include "platform/store/prefs.h"
 
 namespace tw {
@@ -85,6 +86,8 @@ int GameApp::StartUp() {
     Screen::width = options_.windowWidth;
     Screen::height = options_.windowHeight;
     ChooseBackend();
+    LocalServices::Configure({dataDir_, window_ != nullptr});
+    Application::SetDownscaleWanted(options_.downscale);
     // Sound is made at start from the recipes; runs without a window use the recorder, so they
     // repeat exactly and never probe for a sound device.
     Audio::Start({options_.contentDir, window_ ? AudioOptions::Backend::Auto : AudioOptions::Backend::Null});
@@ -233,8 +236,11 @@ int GameApp::RunWindow() {
         scene_->Frame(dt);  // the render system presents at vsync
         ++frames;
         FrameDone();
-        // Without vsync (some virtual displays) keep to about --fps frames a second.
-        const auto pace = std::chrono::duration<float>(frameSeconds_ * 0.9f);
+        // Without vsync (some virtual displays) keep to about the game's target frame rate, or
+        // --fps when it was given.
+        const int target = Application::TargetFrameRate();
+        const float frame = !options_.fpsGiven && target > 0 ? 1.0f / static_cast<float>(target) : frameSeconds_;
+        const auto pace = std::chrono::duration<float>(frame * 0.9f);
         auto spent = clock::now() - now;
         if (spent < pace) std::this_thread::sleep_for(pace - spent);
     }
@@ -280,6 +286,12 @@ void GameApp::AdvanceFrame() {
 }
 
 void GameApp::FrameDone() {
+    if (int w = 0, h = 0; Application::TakeResolutionRequest(w, h)) {
+        // The window stretches the smaller frame over itself; headless frames are simply smaller.
+        Screen::width = w;
+        Screen::height = h;
+        Debug::Log(fmt::format("Drawing at {}x{}", w, h));
+    }
     if (firstFrameLogged_) return;
     firstFrameLogged_ = true;
     // How long a player waits for a picture; the start-up benchmark reads this line.

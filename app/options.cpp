@@ -68,6 +68,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     CLI::App cli{"Tumblewick: tap and hold to jump."};
     cli.set_help_flag("-h,--help", "Show this help and exit");
     o.contentDir = TW_DEFAULT_DATA_DIR;
+    cli.add_flag("--downscale", o.downscale,
+                 "Slow machines: draw at three quarters of the window's resolution (never below 720 pixels wide)");
     cli.add_flag("--headless", o.headless, "Run without a window (nothing drawn unless a screenshot is asked for; fixed 1/60 s frames)");
     cli.add_option("--data-dir", o.dataDir, "Folder for saves, logs and reports (default $XDG_DATA_HOME/tumblewick)");
     cli.add_option("--content", o.contentDir, "The data folder to load content and text tables from")
@@ -150,6 +152,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
         return 2;
     }
     if (!seed.empty()) o.seed = std::stoull(seed);
+    o.fpsGiven = cli.count("--fps") > 0;
     if (!window.empty()) {
         char x = 0;
         std::sscanf(window.c_str(), "%d%c%d", &o.windowWidth, &x, &o.windowHeight);

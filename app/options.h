@@ -26,6 +26,8 @@ struct Options {
     // the frame rate the loop keeps to when the display does not pace it.
     double fps = 60.0;
     double frameJitter = 0.0;  // 0 to 0.9
+    bool fpsGiven = false;     // --fps was given (the window then keeps to it rather than the game's target)
+    bool downscale = false;    // slow machines: draw at a reduced resolution
 };
 
 // Why a screenshot cannot go to `path` (a name ending in .png, in a folder that exists), or

@@ -18,7 +18,7 @@ void FpsOverlay::Fields(FieldVisitor& v) {
 void FpsOverlay::Update() {
     Text* text = label.get();
     if (!text) return;
-    const bool show = Input::touchCount() >= 3;
+    const bool show = Input::touchCount() >= 3 || shownByKey;
     if (text->gameObject()->activeSelf() != show) text->gameObject()->SetActive(show);
     if (!show || Time::unscaledDeltaTime <= 0.0f) return;
     text->SetText("FPS = " + std::to_string(static_cast<int>(std::lround(1.0f / Time::unscaledDeltaTime))));

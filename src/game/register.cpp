@@ -19,6 +19,8 @@
 #include "progression/register_progression.h"
 #include "services/register_ads.h"
 #include "sanctuary/register_sanctuary.h"
+#include "services/register_analytics_services.h"
+#include "shell/register_shell.h"
 #include "ui/register_ui_fields.h"
 #include "ui/register_ui_panels.h"
 #include "util/register_util.h"
@@ -56,6 +58,8 @@ void RegisterGameComponents() {
     RegisterEndOfRoundComponents();
     RegisterSanctuaryComponents();
     RegisterMenusComponents();
+    RegisterAnalyticsServicesComponents();
+    RegisterShellComponents();
 }
 
 }  // namespace tw

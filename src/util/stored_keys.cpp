@@ -46,7 +46,7 @@ constexpr std::array kAll{
     DoubleCoinsStart, EmojiUnlocked, FTUEPanel1Acknowledged, FTUEPanel4Acknowledged, FTUEPanel5Acknowledged,
     FTUEPanel7Acknowledged, FirstCharacterUnlocked, FirstInteraction, FirstPlay, FtueLevelPlayed, Goat,
     HasAcceptedNotiPopup, HighScore, JackpotTurns, JungleVisited, LanguageDetected, LastAppExit, LastCharacter,
-    LastCharacter1, LastCharacter2, Mute, NewCharacter, PlayedGameOnce, Players, RandomCoinVal, RareSightingStart,
+    LastCharacter1, LastCharacter2, Mute, NewCharacter, NotiPopupOffered, PlayedGameOnce, Players, RandomCoinVal, RareSightingStart,
     RateMeFlowFinished, RateMeResurfaceRounds, RateMeShown, Region, Reg, RoundsPlayed, ShouldShowFTUEPanel2,
     ShownFtuePopup, StoredGlobalPlayTime, TotalUnlocks, Vibrate,
 };

@@ -109,6 +109,8 @@ inline constexpr StoredKey LastCharacter1{"LastCharacter1", StoredKey::Int, 0}; 
 inline constexpr StoredKey LastCharacter2{"LastCharacter2", StoredKey::Int, 0};  // slot 1, the main runner
 inline constexpr StoredKey Mute{"Mute", StoredKey::Flag, 0};
 inline constexpr StoredKey NewCharacter{"NewCharacter", StoredKey::Flag, 1};
+// 1 once the reminder opt-in was asked (it is asked once).
+inline constexpr StoredKey NotiPopupOffered{"NotiPopupOffered", StoredKey::Flag, 0};
 inline constexpr StoredKey PlayedGameOnce{"PlayedGameOnce", StoredKey::Flag, 0};
 inline constexpr StoredKey Players{"Players", StoredKey::String, ""};  // "+" list of owned characters
 inline constexpr StoredKey RandomCoinVal{"RandomCoinVal", StoredKey::Int, 0};

@@ -48,6 +48,7 @@ struct State {
     std::vector<int> changed;  // BeginFrame's fingers changed this frame, kept for its storage
     bool backQueued = false;
     bool backDown = false;
+    std::vector<std::string> keysQueued, keysDown;  // a few names at most
 };
 
 State& S() {
@@ -94,6 +95,16 @@ Touch Input::GetTouch(int index) {
 
 bool Input::backKeyDown() { return S().backDown; }
 void Input::TakeBackKey() { S().backDown = false; }
+
+bool Input::keyDown(std::string_view name) {
+    const auto& down = S().keysDown;
+    return std::find(down.begin(), down.end(), name) != down.end();
+}
+
+void Input::PressKey(std::string_view name) {
+    auto& queued = S().keysQueued;
+    if (std::find(queued.begin(), queued.end(), name) == queued.end()) queued.emplace_back(name);
+}
 
 void Input::Press(int finger, Vector2 p) { S().queue.push_back({EventKind::Press, finger, p}); }
 void Input::Move(int finger, Vector2 p) { S().queue.push_back({EventKind::Move, finger, p}); }
@@ -166,6 +177,8 @@ void Input::BeginFrame() {
     s.queue.Compact();
     s.backDown = s.backQueued;
     s.backQueued = false;
+    s.keysDown.swap(s.keysQueued);
+    s.keysQueued.clear();
 }
 
 void Input::Reset() {

@@ -1,6 +1,8 @@
 #pragma once
 // Touches and the back key, as the game reads them. Sources (the SDL window, the harness's
 // script) feed events in; BeginFrame turns them into this frame's state, one step per frame.
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/base/vector.h"
@@ -29,6 +31,8 @@ public:
     // Something over the game (an advert on screen) takes this frame's back key: the game does
     // not see it.
     static void TakeBackKey();
+    // A keyboard key by name ("F3", "F12") went down this frame: developer and desktop keys.
+    static bool keyDown(std::string_view name);
 
     // Sources. Events queue up and take effect at the next BeginFrame; a touch changes phase at
     // most once per frame, so a press and release given together still span two frames.
@@ -36,6 +40,7 @@ public:
     static void Move(int fingerId, Vector2 position);
     static void Release(int fingerId, bool canceled = false);
     static void PressBack();
+    static void PressKey(std::string_view name);  // taken at the next frame
     static bool IsDown(int fingerId);  // pressed (queued or applied) and not released
     static int LowestFreeFinger();     // the smallest id that is neither down nor queued down
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <map>
+#include <string>
 #include <utility>
 
 #include "platform/input/input.h"
@@ -91,6 +92,10 @@ bool HandleEvent(const void* sdlEvent, int screenWidth, int screenHeight) {
             }
             if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
                 Input::PressBack();
+                return true;
+            }
+            if (e.key.keysym.sym >= SDLK_F1 && e.key.keysym.sym <= SDLK_F12) {
+                Input::PressKey("F" + std::to_string(e.key.keysym.sym - SDLK_F1 + 1));
                 return true;
             }
             return false;

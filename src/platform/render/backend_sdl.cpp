@@ -197,6 +197,7 @@ public:
     SdlWindowBackend(SDL_Window* w, SDL_Renderer* r) : window_(w) { drawer_.renderer = r; }
     ~SdlWindowBackend() override {
         drawer_.DropTextures();
+        if (target_) SDL_DestroyTexture(target_);
         SDL_DestroyRenderer(drawer_.renderer);
         SDL_DestroyWindow(window_);
         // Closing the display connection also lets SDL release what it opened for it.
@@ -205,12 +206,36 @@ public:
     }
     const char* name() const override { return "window"; }
     bool drawsEveryFrame() const override { return true; }
-    bool BeginFrame(int, int) override { return !minimized_; }
+    // A frame smaller than the window (the resolution reduction for slow machines) is drawn into
+    // a texture of that size and stretched over the window when presented.
+    bool BeginFrame(int w, int h) override {
+        if (minimized_) return false;
+        const bool reduced = w > 0 && h > 0 && (w != width() || h != height());
+        if (reduced && (!target_ || w != targetW_ || h != targetH_)) {
+            if (target_) SDL_DestroyTexture(target_);
+            SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+            target_ = SDL_CreateTexture(drawer_.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+            if (!target_) Debug::LogError(std::string("renderer: cannot draw at a reduced size: ") + SDL_GetError());
+            targetW_ = w;
+            targetH_ = h;
+        }
+        drawingReduced_ = reduced && target_;
+        SDL_SetRenderTarget(drawer_.renderer, drawingReduced_ ? target_ : nullptr);
+        return true;
+    }
     void Clear(const PixelRect& a, Color c) override { drawer_.Clear(a, c); }
     void SetClip(const PixelRect& a) override { drawer_.SetClip(a); }
     void Draw(const DrawList& list) override { drawer_.Draw(list); }
-    bool ReadPixels(Image& out) override { return ReadRenderer(drawer_.renderer, width(), height(), out); }
+    bool ReadPixels(Image& out) override {
+        return drawingReduced_ ? ReadRenderer(drawer_.renderer, targetW_, targetH_, out)
+                               : ReadRenderer(drawer_.renderer, width(), height(), out);
+    }
     void Present() override {
+        if (drawingReduced_) {
+            SDL_SetRenderTarget(drawer_.renderer, nullptr);
+            SDL_RenderSetClipRect(drawer_.renderer, nullptr);
+            SDL_RenderCopy(drawer_.renderer, target_, nullptr, nullptr);
+        }
         SDL_RenderPresent(drawer_.renderer);
         // The window opens hidden and appears with its first finished frame, never black.
         if (!shown_) {
@@ -262,6 +287,20 @@ public:
             }
             int w = 0, h = 0;
             SDL_GetWindowSize(window_, &w, &h);
+            if (drawingReduced_ && w > 0 && h > 0) {
+                // Pointer positions in the reduced frame's pixels.
+                auto scaleX = [&](int x) { return static_cast<int>(static_cast<long long>(x) * targetW_ / w); };
+                auto scaleY = [&](int y) { return static_cast<int>(static_cast<long long>(y) * targetH_ / h); };
+                if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
+                    e.button.x = scaleX(e.button.x);
+                    e.button.y = scaleY(e.button.y);
+                } else if (e.type == SDL_MOUSEMOTION) {
+                    e.motion.x = scaleX(e.motion.x);
+                    e.motion.y = scaleY(e.motion.y);
+                }
+                w = targetW_;
+                h = targetH_;
+            }
             SdlInput::HandleEvent(&e, w, h);
         }
     }
@@ -271,6 +310,9 @@ private:
     SdlDrawer drawer_;
     bool minimized_ = false;
     bool shown_ = false;
+    SDL_Texture* target_ = nullptr;  // the reduced frame, when one is drawn
+    int targetW_ = 0, targetH_ = 0;
+    bool drawingReduced_ = false;
 };
 
 bool EnsureVideo(bool offscreen, std::string* error) {
