@@ -63,7 +63,7 @@ def achievements_panel():
                  obj("None", [rect((0.5, 0.5), None, (0, -20), (700, 120))] +
                      english(36, ui.MUTED, "No runs yet. Go and play!", bold=False))] + scores)
     close = ui.button("Close", "Confirm_Ok", (-190, -810), (340, 120), GREEN,
-                      [call("#", "HideLeaderBoard", [], "GameCenterHandler")], 46, back=True)
+                      [call("#", "HideLeaderBoard", [], "GameCenterHandler")], 46)
     privacy = ui.button("Privacy", "PRIVACY", (190, -810), (340, 120), BLUE,
                         [call("#Overlay/Safe/Achievements/Card/Privacy", "OpenURL", [], "OpenPlatformSpecificURL")], 40,
                         extra=[{"type": "OpenPlatformSpecificURL",

@@ -5,7 +5,9 @@
 #include "platform/scene/game_object.h"
 #include "platform/scene/transform.h"
 #include "platform/services/local_games_service.h"
+#include "platform/input/input.h"
 #include "ui/panel_manager.h"
+#include "ui/ui_handler.h"
 
 namespace tw {
 
@@ -53,6 +55,11 @@ void GameCenterHandler::Start() {
 }
 
 void GameCenterHandler::Update() {
+    // The panel opens over everything, so the back key is its own before any screen's.
+    if (PanelShown() && Input::backKeyDown() && !UIHandler::ESCConsumed) {
+        UIHandler::ESCConsumed = true;
+        HideLeaderBoard();
+    }
     GameObject* button = leaderboardButton.get();
     if (!button) return;
     const bool show = !PanelShown() && PanelManager::Instance && PanelManager::Instance->IsPanelShown("Nav");
