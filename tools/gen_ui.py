@@ -706,14 +706,22 @@ def rate_me_popup():
     close = call(content_path("Popups", "RateMePopup"), "SetActive", [False])
     answers = [("Rate", "RATE", GREEN, "Yes", -250, 150, 58), ("Later", "LATER", BLUE, "Later", -410, 130, 50),
                ("No", "NO_THANKS", PINK, "No", -550, 120, 46)]
-    buttons = [button(name, string, (0, y), (640, h), colour, [close], font)
-               for name, string, colour, _, y, h, font in answers]
+    # Each answer is reported with its word; "Yes" also opens the store page.
+    here = content_path("Popups", "RateMePopup")
+    def calls(word):
+        said = [call(here, "SendAnalytics", [word], "RateMeAnalytics")]
+        return said + ([call(here, "Open", [], "OpenAppstoreURL")] if word == "Yes" else []) + [close]
+    buttons = [button(name, string, (0, y), (640, h), colour, calls(word), font)
+               for name, string, colour, word, y, h, font in answers]
     kids = [ribbon("RATE", 500, 760, VIOLET),
             obj("Art", [rect((0.5, 0.5), None, (0, 320), (600, 160))], picture("stars")),
             body("HAVE_YOU_BEEN_ENJOYING_TUMBLEWICK", 160, 820, 150, 56, "Question", INK),
             body("PLEASE_TAKE_A_MOMENT_TO_LEAVE_US_A_REVIEW_GOOD_REVIEWS_HELP_US_PROVIDE_YOU_WITH_BETTER_CONTENT",
                  -30, 820, 220, 42)] + buttons
-    return obj("RateMePopup", [stretch(0)], [card(kids, (920, 1280), (0, 0))], active=False)
+    return obj("RateMePopup", [stretch(0), {"type": "RateMeAnalytics"},
+                               {"type": "OpenAppstoreURL", "AppStoreID": "6471234567",
+                                "AndroidBundleID": "com.tumblewick.game", "WebsiteUrl": "https://tumblewick.example/"}],
+               [card(kids, (920, 1280), (0, 0))], active=False)
 
 
 def popups():

@@ -8,9 +8,6 @@
 #include "platform/scene/time.h"
 #include "platform/services/analytics_sink.h"
 #include "services/game_center_handler.h"
-#include "services/rate_me_analytics.h"
-#include "ui/panel_manager.h"
-#include "ui/popup_message_base.h"
 
 namespace tw {
 
@@ -164,17 +161,6 @@ void AnalyticsManager::UnlockDistanceAchievement(int which) {
     if (!games) return;
     if (which == 1) games->UnlockAchievement(std::string(GameCenterHandler::kDistance1500));
     else if (which == 2) games->UnlockAchievement(std::string(GameCenterHandler::kDistance3000));
-}
-
-void AnalyticsManager::OpenRateMe() {
-    PanelManager* panels = PanelManager::Instance;
-    PopupMessageBase* popups = panels ? panels->popupController.get() : nullptr;
-    if (!popups) return;
-    PopupInfo info;
-    info.popupId = PopupWindowContainer::PopupIDs::RateMe;
-    info.confirmCallback = [] { RateMeAnalytics::Answer("Yes"); };
-    info.cancelCallback = [] { RateMeAnalytics::Answer("No"); };
-    popups->PopupOrQueue(std::move(info));
 }
 
 }  // namespace tw

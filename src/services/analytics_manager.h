@@ -48,7 +48,6 @@ public:
     void AttributionEvent(const std::string& name, const std::string& value) override;
     void ReportScore(int score) override;
     void UnlockDistanceAchievement(int which) override;
-    void OpenRateMe() override;
 
     void Awake() override;
     void OnDestroy() override;

@@ -196,6 +196,35 @@ TEST_F(ServicesTest, F3OpensTheDeveloperOverlayWithTheLogAndClosesIt) {
     EXPECT_FALSE(answers[8]["ok"].get<bool>()) << "only F1 to F12";
 }
 
+TEST_F(ServicesTest, TheRateMeAnswersAreSentAsGivenAndRatingOpensTheStorePage) {
+    GameRun run = Play(R"({"cmd":"wait","frames":30}
+{"cmd":"analytics"}
+{"cmd":"invoke","object":"UI","component":"UIManager","method":"RateMePopup"}
+{"cmd":"wait","frames":20}
+{"cmd":"click","object":"UI/Popups/Safe/Content/RateMePopup/Card/Later"}
+{"cmd":"wait","frames":5}
+{"cmd":"prefs","get":"RateMeFlowFinished"}
+{"cmd":"invoke","object":"UI","component":"UIManager","method":"RateMePopup"}
+{"cmd":"wait","frames":20}
+{"cmd":"click","object":"UI/Popups/Safe/Content/RateMePopup/Card/Rate"}
+{"cmd":"wait","frames":5}
+{"cmd":"prefs","get":"RateMeFlowFinished"}
+{"cmd":"state"}
+{"cmd":"analytics"}
+)");
+    const auto answers = run.Answers();
+    for (const auto& a : answers) EXPECT_TRUE(a["ok"].get<bool>()) << a.dump();
+    ASSERT_EQ(answers.size(), 14u);
+    EXPECT_TRUE(answers[6]["value"].is_null()) << "Later does not end the flow";
+    EXPECT_EQ(answers[11]["value"], 1) << "rating does";
+    std::vector<std::string> actions;
+    for (const auto& e : answers[13]["events"])
+        if (e["name"] == "rate_me_panel") actions.push_back(e["params"]["action"]);
+    EXPECT_EQ(actions, (std::vector<std::string>{"Later", "Yes"}));
+    EXPECT_NE(Find(answers[13]["events"].get<std::vector<nlohmann::json>>(), "Going to App Store: com.tumblewick.game"), nullptr);
+    EXPECT_EQ(answers[12]["links"], nlohmann::json::array({"market://details?id=com.tumblewick.game"}));
+}
+
 TEST_F(ServicesTest, DownscaleDrawsAtThreeQuartersOfTheWindow) {
     GameRun run = Play("{\"cmd\":\"wait\",\"frames\":3}\n{\"cmd\":\"state\"}\n", "--window 1080x1920 --downscale");
     EXPECT_EQ(LastState(run)["shell"]["resolution"], nlohmann::json::array({810, 1440}));
