@@ -78,12 +78,22 @@ def achievements_panel():
         obj("Shade", [stretch(0), image(DIM, "Rectangle", 0, raycast=True)]), card], active=False)
 
 
-def leaderboard_button():
-    """The trophy on the pre-round bar (top right, where the coin bar is not shown)."""
-    b = ui.round_button("LeaderboardButton", "★", (-110, -110), YELLOW,
-                        [call("#", "ShowLeaderBoard", [], "GameCenterHandler")], anchor=(1, 1))
+def trophy_button(name, pos):
+    """A round button with a cup drawn from shapes: it opens the achievements and the best runs."""
+    b = ui.round_button(name, "", pos, VIOLET, [call("#", "ShowLeaderBoard", [], "GameCenterHandler")], anchor=(1, 1))
+    b["children"] = [
+        obj("Cup", [rect((0.5, 0.5), None, (0, 14), (64, 52)), image(YELLOW, radius=22, outline=5)]),
+        obj("Stem", [rect((0.5, 0.5), None, (0, -22), (16, 26)), image(YELLOW, radius=4, outline=4)]),
+        obj("Base", [rect((0.5, 0.5), None, (0, -38), (54, 16)), image(YELLOW, "Capsule", outline=4)]),
+    ]
     b["active"] = False
     return b
+
+
+def leaderboard_buttons():
+    # In the sanctuary beside the boosts, below the habitat's level bar; on the pre-round bar
+    # at the top right, where the coin bar is not shown.
+    return [trophy_button("MenuLeaderboardButton", (-120, -570)), trophy_button("NavLeaderboardButton", (-110, -110))]
 
 
 def share_button():
@@ -131,14 +141,15 @@ def services():
         {"type": "CanvasScaler", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5},
         {"type": "NotchLayout", "isMaster": True, "orientationCanSwap": True, "footerPadding": 40, "eyebrowPadding": 90},
     ], [obj("Safe", [stretch(0), {"type": "SafeAreaFitter"}],
-            [share_card(), share_button(), leaderboard_button(), achievements_panel(), debug_overlay(), frame_rate()])])
+            [share_card(), share_button()] + leaderboard_buttons() + [achievements_panel(), debug_overlay(), frame_rate()])])
     rows = safe + "/Achievements/Card/Rows"
     board = safe + "/Achievements/Card/Board"
     comps = [
         {"type": "AnalyticsManager", "attributionKey": "KQ7TPMRA2XBN5VDEJ8HCLW3FGU6YSZ4P"},
         {"type": "GameCenterHandler", "leaderboardId": "tumblewick.best_distance", "panel": safe + "/Achievements",
          "rows": rows, "scoreLabels": [f"{board}/Score{i}:Text" for i in range(SCORE_ROWS)],
-         "noScoresLabel": board + "/None:Text", "leaderboardButton": safe + "/LeaderboardButton"},
+         "noScoresLabel": board + "/None:Text", "menuLeaderboardButton": safe + "/MenuLeaderboardButton",
+         "navLeaderboardButton": safe + "/NavLeaderboardButton"},
         {"type": "SocialManager"},
         {"type": "NotificationManager", "smallIcon": "Bell", "accentColour": "#3BB273"},
         {"type": "RateMeAnalytics"},

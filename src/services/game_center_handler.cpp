@@ -29,7 +29,8 @@ void GameCenterHandler::Fields(FieldVisitor& v) {
     v("rows", rows);
     v("scoreLabels", scoreLabels);
     v("noScoresLabel", noScoresLabel);
-    v("leaderboardButton", leaderboardButton);
+    v("menuLeaderboardButton", menuLeaderboardButton);
+    v("navLeaderboardButton", navLeaderboardButton);
 }
 
 void GameCenterHandler::Methods(MethodTable& m) {
@@ -60,10 +61,14 @@ void GameCenterHandler::Update() {
         UIHandler::ESCConsumed = true;
         HideLeaderBoard();
     }
-    GameObject* button = leaderboardButton.get();
-    if (!button) return;
-    const bool show = !PanelShown() && PanelManager::Instance && PanelManager::Instance->IsPanelShown("Nav");
-    if (button->activeSelf() != show) button->SetActive(show);
+    const PanelManager* panels = PanelManager::Instance;
+    // Only over a quiet screen: not under a popup or a first-time panel.
+    const bool free = !PanelShown() && panels && !panels->IsPanelShown("Popups") && !panels->IsPanelShown("FTUE");
+    auto show = [](const Ref<GameObject>& button, bool on) {
+        if (GameObject* b = button.get(); b && b->activeSelf() != on) b->SetActive(on);
+    };
+    show(menuLeaderboardButton, free && panels->IsPanelShown("MainMenu"));
+    show(navLeaderboardButton, free && panels->IsPanelShown("Nav"));
 }
 
 void GameCenterHandler::UnlockAchievement(const std::string& achievementID) {

@@ -31,7 +31,8 @@ public:
     Ref<GameObject> rows;        // one child per achievement, in the order of Achievements()
     std::vector<Ref<Text>> scoreLabels;  // the best runs, best first
     Ref<Text> noScoresLabel;     // shown while the leaderboard is empty
-    Ref<GameObject> leaderboardButton;  // shown with the pre-round bar
+    Ref<GameObject> menuLeaderboardButton;  // shown with the sanctuary's main menu
+    Ref<GameObject> navLeaderboardButton;   // shown with the pre-round bar
 
     static inline GameCenterHandler* Inst = nullptr;  // the newest handler
     static inline bool init = false;                  // the service was set up in this process

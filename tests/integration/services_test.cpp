@@ -50,7 +50,9 @@ protected:
 };
 
 // A fresh start runs the tutorial course; without a jump the runner soon meets its first pit.
-constexpr const char* kDie = R"({"cmd":"wait","seconds":1.5}
+constexpr const char* kDie = R"({"cmd":"wait","frames":2}
+{"cmd":"click","object":"UI/MainMenu/Safe/Content/PlayButtons/Play"}
+{"cmd":"wait","seconds":1.5}
 {"cmd":"tap"}
 {"cmd":"wait","seconds":15}
 )";
@@ -154,7 +156,7 @@ TEST_F(ServicesTest, UnlockedAchievementsAndReportedScoresStayForTheNextStartAnd
 {"cmd":"quit"}
 )");
     GameRun next = Play(R"({"cmd":"wait","frames":5}
-{"cmd":"click","object":"Services/Overlay/Safe/LeaderboardButton"}
+{"cmd":"click","object":"Services/Overlay/Safe/MenuLeaderboardButton"}
 {"cmd":"wait","frames":5}
 {"cmd":"state"}
 {"cmd":"find","object":"Services/Overlay/Safe/Achievements/Card/Rows/Row0/Got"}
