@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/base/log.h"
+#include "platform/scene/sequence.h"
 #include "platform/services/advert_network.h"
 #include "util/coroutine_target.h"
 

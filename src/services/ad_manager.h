@@ -9,7 +9,6 @@
 #include <string>
 
 #include "core/round_hooks.h"
-#include "platform/scene/sequence.h"
 
 namespace tw {
 
