@@ -182,7 +182,9 @@ int GameApp::Run() {
 }
 
 int GameApp::RunFrames(int frames) {
-    for (int i = 0; i < frames; ++i) AdvanceFrame();
+    int played = 0;
+    // The game may quit by itself (yes on the quit prompt).
+    for (; played < frames && !Application::quitRequested(); ++played) AdvanceFrame();
     // A plain headless run still shows the player something: its last frame.
     std::string shot = options_.screenshot;
     if (shot.empty() && !options_.frames) shot = DefaultScreenshotPath();
@@ -192,7 +194,7 @@ int GameApp::RunFrames(int frames) {
     std::cout << fmt::format(
         "Played {} frames ({:.1f} s of game time) headless in scene '{}' with {} objects.\n"
         "Saves: {}{}\nLog: {}\n",
-        frames, Time::time, scene_->name(), scene_->objectCount(), store_->File().string(),
+        played, Time::time, scene_->name(), scene_->objectCount(), store_->File().string(),
         saved ? "" : " (the final save FAILED: see the log)", (dataDir_ / "tumblewick.log").string());
     if (!shot.empty()) std::cout << (shotOk ? "Screenshot: " : "No screenshot: ") << written << "\n";
     return shotOk && saved ? 0 : 1;

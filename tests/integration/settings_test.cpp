@@ -176,8 +176,9 @@ TEST_F(SettingsIntegrationTest, OpenedFromThePausePanelItGivesThePauseBackWhenCl
 
 TEST_F(SettingsIntegrationTest, BackInTheSanctuaryAsksToQuitAndYesQuitsTheApp) {
     auto answers = Run({kSettle, kToSanctuary, kSettle, R"({"cmd":"back"})", kSettle, kState,
-                        R"({"cmd":"prefs","set":"Coins","int":77})",
-                        Click("UI/Popups/Safe/Content/YesNo/Card/Confirm"), kState});
+                        R"({"cmd":"invoke","object":"Round","component":"GameController","method":"SetCoinParam","args":[77]})",
+                        Click("UI/Popups/Safe/Content/YesNo/Card/Confirm"), kState,
+                        R"({"cmd":"prefs","set":"Coins","int":5})"});
     auto states = With(answers, "popup");
     ASSERT_EQ(states.size(), 1u) << "nothing is answered after the quit";
     EXPECT_EQ(states[0]["state"], "MAIN_MENU");
@@ -187,7 +188,7 @@ TEST_F(SettingsIntegrationTest, BackInTheSanctuaryAsksToQuitAndYesQuitsTheApp) {
     EXPECT_EQ(answers.back().value("quit", false), true);
     auto next = Run({R"({"cmd":"prefs","get":"Coins"})", R"({"cmd":"quit"})"});
     ASSERT_FALSE(next.empty());
-    EXPECT_EQ(next[0]["value"], 77) << "quitting saved";
+    EXPECT_EQ(next[0]["value"], 77) << "the quit saved the game's balance and read no line after it";
 }
 
 TEST_F(SettingsIntegrationTest, BackWithTheRateMePopupOpenClosesOnlyThePopup) {
