@@ -19,6 +19,8 @@ TIPS = ["Hint_01", "Hint_02", "Hint_03", "Hint_04", "Hint_05"]
 # Decoy rows the reel shows while it spins (above the three real windows).
 REEL_DECOYS = [3, 10, 2, 5, 3, 2, 10, 5]
 ROW = 112
+# A button that cannot be pressed yet fades into its card instead of going muddy.
+LOCKED = "#FFFFFF70"
 
 
 def _p(*rest):
@@ -83,7 +85,7 @@ def _gatcha_block(ui):
     button = ui.obj("Unlock", [ui.rect((0.5, 0.5), None, (70, -80), (560, 124)),
                                ui.image(ui.ORANGE, "Capsule", raycast=True, outline=6),
                                {"type": "Button", "normalColor": "#FFFFFF", "pressedColor": "#D0C8E0",
-                                "disabledColor": "#B8B8C0A0", "onClick": unlock, "interactable": False},
+                                "disabledColor": LOCKED, "onClick": unlock, "interactable": False},
                                {"type": "Animator", "controller": "eor_button"}],
                     [ui.obj("Caption", [ui.rect((0, 0), (0.58, 1), (24, 0), (-24, 0))] +
                             ui.text_components(46, "#FFFFFF", "MiddleCenter", ui.INK, False, "UNLOCK")),
@@ -125,7 +127,7 @@ def _food_block(ui):
 
 def _offer_button(ui, name, string, color, calls, extra=None, active=True, interactable=True):
     comps = [ui.rect((0.5, 0.5), None, (0, 0), (310, 128)), ui.image(color, "Capsule", raycast=True, outline=6),
-             {"type": "Button", "normalColor": "#FFFFFF", "pressedColor": "#D0C8E0", "disabledColor": "#B8B8C0A0",
+             {"type": "Button", "normalColor": "#FFFFFF", "pressedColor": "#D0C8E0", "disabledColor": LOCKED,
               "onClick": calls, "interactable": interactable},
              {"type": "LayoutElement", "preferredWidth": 310, "preferredHeight": 128}] + (extra or [])
     return ui.obj(name, comps, [ui.obj("Caption", [ui.stretch(16)] + ui.text_components(40, "#FFFFFF", "MiddleCenter",
