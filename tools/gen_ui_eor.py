@@ -275,7 +275,6 @@ def eor(ui):
         "txtTips": _p("Tip", "Text") + ":UILocTextLabel", "locTips": TIPS,
         "jackPotPanel": _p("Jackpot"),
         "jackPotSlider": _p("Offers", "Jackpot", "Countdown") + ":Slider",
-        "coinSlider": _p("Gatcha", "Value") + ":Slider",
         "jackPotButton": _p("Offers", "Jackpot") + ":Button",
         "btnDoubleCoins": _p("Offers", "Double") + ":Button",
         "addedCoinsResultText": _p("Jackpot", "Card", "Result", "Value") + ":Text",

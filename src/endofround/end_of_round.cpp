@@ -21,6 +21,7 @@
 #include "platform/store/prefs.h"
 #include "progression/game_skin.h"
 #include "progression/skin_manager.h"
+#include "sanctuary/sanctuary_manager.h"
 #include "services/ad_manager.h"
 #include "services/ui_claim_popup.h"
 #include "ui/enable_switch.h"
@@ -148,6 +149,12 @@ int EndOfRound::RoundCoins() const {
 
 int EndOfRound::Coins() const {
     return GameController::instance ? GameController::instance->CoinParam() : StoredKeys::ReadInt(StoredKeys::Coins);
+}
+
+bool EndOfRound::CaptureAvailable() {
+    // The sanctuary's capture draw; only whether it found anybody is kept.
+    SanctuaryManager* sanctuary = SanctuaryManager::instance;
+    return !sanctuary || sanctuary->GetCaptureCharacterIndex() != -1;
 }
 
 bool EndOfRound::VideoReady() { return AdsHook::instance && AdsHook::instance->RewardedReady(); }
@@ -324,7 +331,7 @@ void EndOfRound::Init() {
         Trigger(jackPotButton, "IdleLocked");
     }
     // 9. The draw is made only to learn whether any character is left to offer.
-    EnableSwitch::UpdateUiElement(EnableSwitch::DataField::OfferBitbox, true);
+    EnableSwitch::UpdateUiElement(EnableSwitch::DataField::OfferBitbox, CaptureAvailable());
     // 10.
     SetText(unlockCharCost, std::to_string(unlockCost()));
     EnableSwitch::UpdateUiElement(EnableSwitch::DataField::OfferJackpot, true);
@@ -614,9 +621,10 @@ void EndOfRound::CloseJackpot() {
 void EndOfRound::RescueChar() {
     if (timeSinceRescueHit < 1.0f) return;
     timeSinceRescueHit = 0.0f;
-    const bool full = false;
+    const bool full = SanctuaryManager::instance && SanctuaryManager::instance->IsFull();
     if (!full && Coins() >= unlockCost()) {
         if (PlayerController::instance) PlayerController::instance->coinsCollectedThisRound = 0;
+        if (btnDoubleCoins) btnDoubleCoins->gameObject()->SetActive(false);  // nothing left to double
         if (PopupMessageBase* popups = Popups()) {
             PopupInfo info(LocIDs::RESCUE, {}, LocIDs::Rescuing_will_unlock_this_animal, LocIDs::RESCUE,
                            PopupIDs::BuyCharacter, {}, [this] {
@@ -643,7 +651,7 @@ void EndOfRound::ShowGatcha(int coins) {
 
 void EndOfRound::UnlockRandomCharacter() {
     PlayerController* roster = PlayerController::instance;
-    const auto offerBitbox = [] { EnableSwitch::UpdateUiElement(EnableSwitch::DataField::OfferBitbox, true); };
+    const auto offerBitbox = [] { EnableSwitch::UpdateUiElement(EnableSwitch::DataField::OfferBitbox, CaptureAvailable()); };
     if (roster && roster->AllCharactersUnlocked()) {
         UIPopup::DisplayTextSingleButton(Localisation::GetLocalisedString("There are no more characters to unlock."),
                                          Localisation::GetLocalisedString("Okay"), [] {});
@@ -687,12 +695,13 @@ bool EndOfRound::GiveCharacter() {
     if (!roster) return false;
     int index = -1;
     if (StoredKeys::ReadFlag(StoredKeys::FirstCharacterUnlocked)) {
-        index = -1;  // the sanctuary's capture draw decides
+        // The sanctuary's capture draw decides (it logs when nobody is left to give).
+        if (SanctuaryManager* sanctuary = SanctuaryManager::instance) index = sanctuary->GetCaptureCharacterIndex();
     } else if (const GameSkin* first = roster->GetSkinBySkinName(SkinManager::kFirstCoinUnlock)) {
         index = first->Index();
     }
     if (index < 0 || index >= static_cast<int>(roster->skinInfo.size())) {
-        Debug::LogWarning("Could not find character to award for rescue!");
+        if (!SanctuaryManager::instance) Debug::LogWarning("Could not find character to award for rescue!");
         return false;
     }
     const GameSkin& skin = roster->skinInfo[static_cast<size_t>(index)];

@@ -138,6 +138,7 @@ private:
     static void SetBool(const Ref<Animator>& anim, std::string_view name, bool value);
     static void Trigger(const Ref<Button>& button, std::string_view trigger);
     static bool VideoReady();
+    static bool CaptureAvailable();
 
     bool opened_ = false;
     bool revealing_ = false;

@@ -8,6 +8,7 @@
 #include "platform/gui/button.h"
 #include "platform/gui/text_label.h"
 #include "progression/skin_manager.h"
+#include "ui/enable_switch.h"
 
 namespace tw::test {
 namespace {
@@ -173,6 +174,28 @@ TEST_F(EndOfRoundScreenTest, APurchaseTakesThePriceOnceAndGivesTheFirstCoinAnima
     EXPECT_EQ(game->CoinParam(), 900) << "short of the price: nothing taken";
     EXPECT_EQ(eor->characterUnlocks, 1);
     EXPECT_EQ(EndOfRound::valRemaining, 100);
+}
+
+TEST_F(EndOfRoundScreenTest, ARescueLostAtTheEndIsOfferedAgainAndTheVideoRestartsTheSameRescue) {
+    BuildScreen();
+    sanctuaryHook.rescuing = true;  // the round ended while carrying a rescued animal
+    Open();
+    EXPECT_TRUE(EnableSwitch::GetUpdateEvent(EnableSwitch::DataField::OfferRescueContinue).currentValue)
+        << "the restart is offered";
+    sanctuaryHook.rescuing = false;  // the roster clears it after the screen opened
+    const int played = GameController::totalRoundsPlayed;
+    eor->RescueRestartAccept();
+    EXPECT_EQ(ads.shown, std::vector<std::string>{"RescueRestart"});
+    EXPECT_EQ(GameController::totalRoundsPlayed, played + 1) << "a new round";
+    ASSERT_EQ(sanctuaryHook.spawned.size(), 1u);
+    EXPECT_FALSE(sanctuaryHook.spawned[0].second) << "the same animal, no new draw";
+    EXPECT_EQ(sanctuaryHook.rescuesStarted, 1);
+    Close();
+    sanctuaryHook.spawned.clear();
+    ads.fill = false;
+    Open();
+    eor->RescueRestartAccept();
+    EXPECT_TRUE(sanctuaryHook.spawned.empty()) << "no video: nothing happens";
 }
 
 }  // namespace

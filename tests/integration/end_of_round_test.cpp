@@ -38,8 +38,12 @@ std::string SetCoins(int coins) {
 // round's coins), the animals die, the claim popup is answered (its "Cancel" takes the coins as
 // they are, "Confirm" watches the video) and the screen has time to count everything up. Without
 // a balance the animals die at the first step, before any coin is picked up.
-std::vector<std::string> EndRoundWith(int balance, const std::string& claim = "Cancel") {
-    std::vector<std::string> s{Wait(2.5), R"({"cmd":"tap"})"};
+// The first round of a session starts from the sanctuary's play button.
+std::vector<std::string> EndRoundWith(int balance, const std::string& claim = "Cancel", bool fromSanctuary = true) {
+    std::vector<std::string> s;
+    if (fromSanctuary) s = {R"({"cmd":"wait","frames":2})", Click("UI/MainMenu/Safe/Content/PlayButtons/Play")};
+    s.push_back(Wait(2.5));
+    s.push_back(R"({"cmd":"tap"})");
     if (balance > 0) {
         s.push_back(Wait(0.5));
         s.push_back(SetCoins(balance));
@@ -61,8 +65,6 @@ protected:
 
     // Runs the script (with `flags` added) and keeps every "state" answer, in order.
     std::vector<json> Run(std::vector<std::string> script, const std::string& flags = "") {
-        // The game starts in the sanctuary: its play button loads the first run.
-        script.insert(script.begin(), kPlayClick);
         script.push_back(R"({"cmd":"quit"})");
         GameRun run = RunGame(dir, "--headless --seed 3 --data-dir " + (dir.path() / "save").string() + " " + flags,
                               Lines(script));
@@ -178,6 +180,35 @@ TEST_F(EndOfRoundTest, EnoughCoinsBuyAnAnimalAndTakeThePrice) {
     EXPECT_EQ(Stored(), std::vector<json>{1});
 }
 
+TEST_F(EndOfRoundTest, TheNextPurchaseGivesAnAnimalTheSanctuaryDrawsAndEmptiesTheBar) {
+    auto script = EndRoundWith(2000);
+    for (int i = 0; i < 2; ++i) {
+        script.push_back(Click(kScreen + "Gatcha/Offer/Unlock"));
+        script.push_back(Wait(0.5));
+        script.push_back(Click(kPopup + "BuyCharacter/Card/Confirm"));
+        script.push_back(Wait(1.5));
+        script.push_back(kState);
+    }
+    script.push_back(R"({"cmd":"find","object":"UI/EOR/Safe/Content/Gatcha/Value"})");
+    script.push_back(R"({"cmd":"buttons"})");
+    auto states = Run(script);
+    ASSERT_EQ(states.size(), 2u);
+    for (const json& a : answers) EXPECT_TRUE(a.value("ok", false)) << a.dump();
+    EXPECT_EQ(states[0]["coins"], 1000);
+    EXPECT_TRUE(Owns(states[0], "FennecFox"));
+    EXPECT_EQ(states[1]["coins"], 0);
+    ASSERT_EQ(states[1]["owned"].size(), states[0]["owned"].size() + 1) << "the second purchase gave one more";
+    const std::string drawn = states[1]["owned"].back();
+    EXPECT_NE(drawn, "FennecFox");
+    EXPECT_FALSE(states[1]["eor"]["affordable"]);
+    double bar = -1;
+    for (const json& c : answers[answers.size() - 3]["components"])
+        if (c["type"] == "Slider") bar = c["fields"]["value"].get<double>();
+    EXPECT_EQ(bar, 0.0) << "the coin bar shows what is left: nothing";
+    for (const json& b : answers[answers.size() - 2]["buttons"])
+        EXPECT_NE(b["path"], kScreen + "Offers/Double") << "no round's coins left to double";
+}
+
 TEST_F(EndOfRoundTest, OneCoinShortShowsNotEnoughCoinsAndChangesNothing) {
     auto script = EndRoundWith(999);
     script.push_back(kState);
@@ -204,7 +235,8 @@ TEST_F(EndOfRoundTest, OneCoinShortShowsNotEnoughCoinsAndChangesNothing) {
 }
 
 TEST_F(EndOfRoundTest, TheBackKeyDeclinesTheClaimThenReplaysOnlyOnceTheCountIsDone) {
-    std::vector<std::string> script{Wait(2.5), R"({"cmd":"tap"})", Wait(0.5), SetCoins(60),
+    std::vector<std::string> script{R"({"cmd":"wait","frames":2})", Click("UI/MainMenu/Safe/Content/PlayButtons/Play"),
+                                    Wait(2.5), R"({"cmd":"tap"})", Wait(0.5), SetCoins(60),
                                     R"({"cmd":"invoke","object":"Round","component":"PlayerController","method":"KillBothPlayers","args":["Test"]})",
                                     Wait(0.5), kState, R"({"cmd":"back"})", Wait(0.5), kState, R"({"cmd":"back"})",
                                     Wait(0.3), kState, Wait(6.0), R"({"cmd":"back"})", Wait(0.5), kState};
@@ -238,6 +270,7 @@ TEST_F(EndOfRoundTest, WatchingTheClaimDoublesTheRoundsCoinsExactlyOnce) {
         ASSERT_EQ(game.status, 0) << game.err;
         auto all = game.Answers();
         ASSERT_EQ(all.size(), script.size()) << order;
+        for (const json& a : all) EXPECT_TRUE(a.value("ok", false)) << order << " " << a.dump();
         const json& revealed = all[all.size() - 5];
         EXPECT_EQ(revealed["coins"], 300) << order;
         EXPECT_EQ(revealed["eor"]["coins"], 300) << order << ": the doubling counts as the round's";
@@ -280,7 +313,7 @@ TEST_F(EndOfRoundTest, TheJackpotComesEveryTenRoundsAndItsSpinMultipliesTheCoins
         std::vector<std::string> script;
         std::vector<size_t> buttonsAt;
         for (int round = 1; round <= 10; ++round) {
-            auto one = EndRoundWith(40 * round);
+            auto one = EndRoundWith(40 * round, "Cancel", round == 1);
             script.insert(script.end(), one.begin(), one.end());
             buttonsAt.push_back(script.size());
             script.push_back(R"({"cmd":"buttons"})");
@@ -294,7 +327,7 @@ TEST_F(EndOfRoundTest, TheJackpotComesEveryTenRoundsAndItsSpinMultipliesTheCoins
         const size_t wheel = script.size();
         script.push_back(kState);
         script.push_back(Click(kScreen + "Jackpot/Card/Watch"));
-        script.push_back(Wait(6.5));
+        script.push_back(Wait(8.0));  // the video, then the wheel's spin
         const size_t spun = script.size();
         script.push_back(kState);
         script.push_back(R"({"cmd":"find","object":"UI/EOR/Safe/Content/Jackpot/Card/Wheel/Window/Reel/Window 1"})");
@@ -309,6 +342,7 @@ TEST_F(EndOfRoundTest, TheJackpotComesEveryTenRoundsAndItsSpinMultipliesTheCoins
         ASSERT_EQ(game.status, 0) << game.err;
         auto all = game.Answers();
         ASSERT_EQ(all.size(), script.size()) << order;
+        for (const json& a : all) EXPECT_TRUE(a.value("ok", false)) << order << " " << a.dump();
         for (int round = 1; round <= 10; ++round) {
             bool offered = false;
             for (const json& b : all[buttonsAt[static_cast<size_t>(round - 1)]]["buttons"])
