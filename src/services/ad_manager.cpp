@@ -6,6 +6,7 @@
 #include "platform/scene/sequence.h"
 #include "platform/services/advert_network.h"
 #include "util/coroutine_target.h"
+#include "util/stored_keys.h"
 
 namespace tw {
 
@@ -23,6 +24,15 @@ AdManager& AdManager::Instance() {
     return manager;
 }
 
+std::string AdManager::AppKey() {
+    std::string key = StoredKeys::ReadString(StoredKeys::AdNetworkAppKeyAndroid);
+    if (key.empty()) {
+        Debug::LogWarning("Adverts: the stored \"AdNetworkAppKeyAndroid\" is empty; using the built-in key");
+        key = std::string(StoredKeys::AdNetworkAppKeyAndroid.absentText);
+    }
+    return key;
+}
+
 void AdManager::Init() {
     AdvertNetwork& network = Network();
     AdvertNetwork::Handlers h;
@@ -36,7 +46,7 @@ void AdManager::Init() {
     network.SetHandlers(std::move(h));
     network.SetClientSideCallbacks(true);
     if (!initialized_) {
-        network.Init(androidID);
+        network.Init(AppKey());
         initialized_ = true;
     }
     ShowIntergrationDebug();

@@ -28,9 +28,9 @@ class AdManager : public AdsHook {
 public:
     using Action = std::function<void()>;
 
-    // Application keys of the network, one per platform; the Android one is used everywhere.
-    static constexpr const char* iosID = "e2b80f6a";
-    static constexpr const char* androidID = "9d3fa0c2";
+    // The network's application key: the stored "AdNetworkAppKeyAndroid" (the desktop plays the
+    // Android build's), whose default is the game's own key.
+    static std::string AppKey();
     // How long after an unwatched close a reward report still counts.
     static constexpr float kLateRewardGrace = 2.0f;
 

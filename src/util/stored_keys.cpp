@@ -42,7 +42,7 @@ namespace tw::StoredKeys {
 
 namespace {
 constexpr std::array kAll{
-    AfterFirstRound, CheckPoint, Coins, CrossPromoPanel, CrossPromoVersion, CurrentLanguage, Distance,
+    AdNetworkAppKeyAndroid, AdNetworkAppKeyIOS, AfterFirstRound, CheckPoint, Coins, CrossPromoPanel, CrossPromoVersion, CurrentLanguage, Distance,
     DoubleCoinsStart, EmojiUnlocked, FTUEPanel1Acknowledged, FTUEPanel4Acknowledged, FTUEPanel5Acknowledged,
     FTUEPanel7Acknowledged, FirstCharacterUnlocked, FirstInteraction, FirstPlay, FtueLevelPlayed, Goat,
     HasAcceptedNotiPopup, HighScore, JackpotTurns, JungleVisited, LanguageDetected, LastAppExit, LastCharacter,

@@ -78,6 +78,10 @@ struct ComposedKey {
 
 namespace StoredKeys {
 
+// The advert network's application keys, one per store build (the desktop plays the Android
+// one). Settings rather than constants, so a build or a tester can point at another account.
+inline constexpr StoredKey AdNetworkAppKeyAndroid{"AdNetworkAppKeyAndroid", StoredKey::String, "9d3fa0c2"};
+inline constexpr StoredKey AdNetworkAppKeyIOS{"AdNetworkAppKeyIOS", StoredKey::String, "e2b80f6a"};
 inline constexpr StoredKey AfterFirstRound{"AfterFirstRound", StoredKey::Flag, 0};
 inline constexpr StoredKey CheckPoint{"CheckPoint", StoredKey::Int, 0};
 inline constexpr StoredKey Coins{"Coins", StoredKey::Int, 0};

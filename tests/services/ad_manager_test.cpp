@@ -9,7 +9,9 @@
 #include "platform/scene/scene.h"
 #include "platform/services/advert_network.h"
 #include "services/ad_manager.h"
+#include "platform/store/prefs.h"
 #include "util/coroutine_target.h"
+#include "util/stored_keys.h"
 
 namespace tw {
 namespace {
@@ -211,6 +213,24 @@ TEST_F(AdManagerTest, TheRoundReachesItThroughItsHookAfterRegistration) {
     EXPECT_TRUE(hook->InterstitialReady());
     Seconds(AdvertNetwork::kVideoSeconds + 0.5f);
     EXPECT_EQ(runs, 1);
+}
+
+// The network's key is a setting: a stored key is what the network is started with, an absent or
+// empty one gives the built-in key.
+TEST_F(AdManagerTest, TheNetworkStartsWithTheStoredAppKey) {
+    struct Case {
+        const char* stored;  // null: absent
+        const char* expected;
+    };
+    for (const Case& c : {Case{nullptr, "9d3fa0c2"}, Case{"", "9d3fa0c2"}, Case{"test-account-7", "test-account-7"}}) {
+        Prefs::DeleteKey("AdNetworkAppKeyAndroid");
+        if (c.stored) Prefs::SetString("AdNetworkAppKeyAndroid", c.stored);
+        ads.ResetForTests();
+        AdvertNetwork::Get().Configure(AdvertMode::Always, 3);
+        ads.Init();
+        EXPECT_EQ(AdvertNetwork::Get().appKey(), c.expected) << (c.stored ? c.stored : "(absent)");
+    }
+    Prefs::DeleteKey("AdNetworkAppKeyAndroid");
 }
 
 }  // namespace
