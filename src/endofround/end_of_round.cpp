@@ -23,6 +23,8 @@
 #include "progression/skin_manager.h"
 #include "sanctuary/sanctuary_manager.h"
 #include "services/ad_manager.h"
+#include "services/analytics_manager.h"
+#include "services/game_center_handler.h"
 #include "services/ui_claim_popup.h"
 #include "ui/enable_switch.h"
 #include "ui/panel.h"
@@ -185,9 +187,7 @@ bool EndOfRound::PopupsShown() const {
 
 bool EndOfRound::JackpotShown() const { return jackPotPanel && jackPotPanel->activeSelf(); }
 
-void EndOfRound::DesignEvent(const std::string& name) {
-    if (auto* a = AnalyticsHook::instance) a->Event(name, nlohmann::ordered_json::object());
-}
+void EndOfRound::DesignEvent(const std::string& name) { AnalyticsManager::SendGameAnalyticEvent(name); }
 
 // ---- pure rules ---------------------------------------------------------------------------------
 
@@ -247,6 +247,12 @@ void EndOfRound::Awake() {
     }
     const int cost = std::max(1, unlockCost());
     SetSlider(coinSlider, 1.0f - std::clamp(static_cast<float>(Coins()) / static_cast<float>(cost), 0.0f, 1.0f));
+    // Bringing an animal home with coins is an achievement, whatever else the button does.
+    if (unlockCharButton)
+        unlockCharButton->onClick.AddListener([] {
+            if (GameCenterHandler* games = GameCenterHandler::Inst)
+                games->UnlockAchievement(std::string(GameCenterHandler::kNewFriend));
+        });
 }
 
 void EndOfRound::OnDestroy() {
@@ -369,6 +375,10 @@ void EndOfRound::Init() {
     if (btnGatcha) btnGatcha->SetInteractable(false);
     EnableSwitch::UpdateUiElement(EnableSwitch::DataField::CurrentCharMaxed, foodMax == 0);
     if (sanctuaryHand) sanctuaryHand->SetActive(false);
+    // 16 (sent now: the claim below may answer at once). The round as a failed level of the
+    // played character's home.
+    AnalyticsManager::SendProgressionEvent(
+        "Fail", skin ? std::string(StoredKeys::MemberName(skin->environmentFoundIn)) : std::string(), distance);
     // 15. Coins first go to the claim offer; the reveal waits for its answer.
     if (RoundCoins() < 1) {
         StartReveal();

@@ -20,6 +20,7 @@
 #include "platform/scene/transform.h"
 #include "platform/store/prefs.h"
 #include "services/ad_manager.h"
+#include "services/analytics_manager.h"
 #include "ui/panel_manager.h"
 #include "ui/popup_message_base.h"
 #include "util/stored_keys.h"
@@ -178,7 +179,7 @@ void JackpotBonus::AdWatchCallback() {
 }
 
 void JackpotBonus::Paid() {
-    if (auto* a = AnalyticsHook::instance) a->Event("AdSource:FreeCoins", nlohmann::ordered_json::object());
+    AnalyticsManager::SendGameAnalyticEvent("AdSource:FreeCoins");
     const int paid = coinsToAdd;
     if (GameController* game = GameController::instance) game->SetCoinParam(game->CoinParam() + paid);
     Queue(PopupInfo(LocIDs::Reowww, {}, LocIDs::Pop_BonusCoinAmount, LocIDs::Confirm_Okay, PopupIDs::Default,

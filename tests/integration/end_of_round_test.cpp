@@ -263,6 +263,7 @@ TEST_F(EndOfRoundTest, WatchingTheClaimDoublesTheRoundsCoinsExactlyOnce) {
         script.push_back(kState);
         script.push_back(Click(kScreen + "Footer/Replay"));
         script.push_back(Wait(1.0));
+        script.push_back(R"({"cmd":"analytics"})");
         script.push_back(kState);
         script.push_back(Prefs("Coins"));
         GameRun game = RunGame(run, std::string("--headless --seed 3 --ads ") + order + " --data-dir " +
@@ -271,7 +272,18 @@ TEST_F(EndOfRoundTest, WatchingTheClaimDoublesTheRoundsCoinsExactlyOnce) {
         auto all = game.Answers();
         ASSERT_EQ(all.size(), script.size()) << order;
         for (const json& a : all) EXPECT_TRUE(a.value("ok", false)) << order << " " << a.dump();
-        const json& revealed = all[all.size() - 5];
+        const json& revealed = all[all.size() - 6];
+        int doubled = 0, failed = 0;
+        for (const json& e : all[all.size() - 3]["events"]) {
+            doubled += e["service"] == "design" && e["name"] == "AdSource:EORDoubleCoins";
+            if (e["service"] == "progression" && e["params"]["status"] == "Fail") {
+                ++failed;
+                EXPECT_EQ(e["params"]["level"], "SAVANNAH") << order;
+                EXPECT_EQ(e["params"]["score"], revealed["eor"]["distance"]) << order;
+            }
+        }
+        EXPECT_EQ(doubled, 1) << order;
+        EXPECT_EQ(failed, 1) << order << ": the round reported as a failed level";
         EXPECT_EQ(revealed["coins"], 300) << order;
         EXPECT_EQ(revealed["eor"]["coins"], 300) << order << ": the doubling counts as the round's";
         EXPECT_TRUE(revealed["eor"]["doubled"]) << order;
