@@ -60,7 +60,7 @@ def _block(ui, name, y, height, children):
 
 
 def _score_block(ui):
-    return _block(ui, "Score", 560, 300, [
+    return _block(ui, "Score", 595, 300, [
         ui.obj("Label", [ui.rect((0.5, 0.5), None, (0, 100), (700, 70))] +
                ui.text_components(44, ui.MUTED, "MiddleCenter", None, False, "EOR_Distance")),
         ui.obj("Value", [ui.rect((0.5, 0.5), None, (0, 0), (700, 140))] +
@@ -95,7 +95,7 @@ def _gatcha_block(ui):
     offer = ui.obj("Offer", [ui.stretch(0)], [button])
     rescued = ui.obj("AllRescued", [ui.rect((0.5, 0.5), None, (70, -80), (600, 110))] +
                      ui.text_components(48, ui.GREEN, "MiddleCenter", ui.INK, False, "AllRescued"), active=False)
-    return _block(ui, "Gatcha", 210, 330, [
+    return _block(ui, "Gatcha", 250, 330, [
         ui.obj("Cage", [ui.rect((0.5, 0.5), None, (-350, 10), (170, 170)), ui.image(ui.ORANGE, "Circle", outline=8)],
                [ui.obj("Glyph", [ui.stretch(10)] + ui.text_components(110, "#FFFFFF", "MiddleCenter", ui.INK, False,
                                                                      None, "?"))]),
@@ -107,7 +107,7 @@ def _gatcha_block(ui):
 
 
 def _food_block(ui):
-    return _block(ui, "Food", -130, 300, [
+    return _block(ui, "Food", -80, 300, [
         ui.obj("Name", [ui.rect((0.5, 0.5), None, (0, 92), (760, 76))] +
                ui.text_components(52, ui.INK, "MiddleCenter", None, False, None, "", wrap=False)),
         ui.obj("Level", [ui.rect((0.5, 0.5), None, (-375, -30), (130, 130)), ui.image(ui.ORANGE, "Circle", outline=6)],
@@ -146,7 +146,7 @@ def _offers(ui):
                            active=False)
     rescue = _offer_button(ui, "RescueRestart", "RESCUE", ui.PINK,
                            [ui.call(EOR, "RescueRestartAccept", [], "EndOfRound")], active=False)
-    return ui.obj("Offers", [ui.rect((0.5, 0.5), None, (0, -380), (1000, 140)),
+    return ui.obj("Offers", [ui.rect((0.5, 0.5), None, (0, -325), (1000, 140)),
                              {"type": "HorizontalLayoutGroup", "spacing": 26, "childAlignment": "MiddleCenter"},
                              {"type": "EnableSwitch", "key": "OfferRescueContinue",
                               "enabledStateObjects": [_p("Offers", "RescueRestart")]}],
@@ -155,18 +155,19 @@ def _offers(ui):
 
 def _footer(ui):
     home = ui.round_button("Sanctuary", "", (-400, 0), ui.BLUE, [ui.call(EOR, "ReturnToSanctuary", [], "EndOfRound")],
-                           size=160)
+                           size=150)
     house = ui.house_button([])["children"]
     for part in house:
         part["components"][0]["sizeDelta"] = [v * 1.2 for v in part["components"][0]["sizeDelta"]]
         part["components"][0]["anchoredPosition"] = [v * 1.2 for v in part["components"][0]["anchoredPosition"]]
     home["children"] = house
-    replay = ui.button("Replay", "TAP_TO_REPLAY", (90, 0), (700, 160), ui.GREEN,
+    replay = ui.button("Replay", "TAP_TO_REPLAY", (90, 0), (700, 150), ui.GREEN,
                        [ui.call(EOR, "Replay", [], "EndOfRound")], 56)  # the screen takes the back key itself
     for c in replay["components"]:
         if c["type"] == "Button":
             c["interactable"] = False
-    return ui.obj("Footer", [ui.rect((0.5, 0.5), None, (0, -760), (1000, 180)),
+    # Above the share button the services lay over the bottom of a round's result.
+    return ui.obj("Footer", [ui.rect((0.5, 0.5), None, (0, -662), (1000, 160)),
                              {"type": "CanvasGroup", "alpha": 0},
                              {"type": "Animator", "controller": "eor_footer"}], [home, replay])
 
@@ -236,9 +237,9 @@ def _jackpot_panel(ui):
 
 def eor(ui):
     kids = [
-        ui.ribbon("GAME_OVER", 830, 760, ui.PINK),
+        ui.ribbon("GAME_OVER", 850, 760, ui.PINK),
         _score_block(ui), _gatcha_block(ui), _food_block(ui), _offers(ui),
-        ui.obj("Tip", [ui.rect((0.5, 0.5), None, (0, -565), (940, 150)), ui.image("#FFFFFF22", radius=40)],
+        ui.obj("Tip", [ui.rect((0.5, 0.5), None, (0, -512), (940, 124)), ui.image("#FFFFFF22", radius=40)],
                [ui.obj("Text", [ui.stretch(24)] + ui.text_components(40, "#FFFFFF", "MiddleCenter", ui.INK, False,
                                                                      "Hint_01", bold=False))]),
         _footer(ui),
@@ -420,7 +421,9 @@ def screens_script(path):
     kill = inv("Round", "PlayerController", "KillBothPlayers", ["Test"])
     content = "UI/EOR/Safe/Content/"
     popup = "UI/Popups/Safe/Content/"
-    lines = [wait(2.5), shot("01-bonus-meerkat"), {"cmd": "tap", "x": 95, "y": 310}, wait(0.5),
+    # The game starts in the sanctuary: its play button loads the run.
+    lines = [{"cmd": "wait", "frames": 2}, click("UI/MainMenu/Safe/Content/PlayButtons/Play"), wait(2.5),
+             shot("01-bonus-meerkat"), {"cmd": "tap", "x": 95, "y": 310}, wait(0.5),
              shot("02-popup-free-coins"), click(popup + "WatchAd/Card/Cancel"), wait(0.5),
              {"cmd": "tap"}, wait(0.5), inv("Round", "GameController", "SetCoinParam", [340]), kill, wait(0.6),
              shot("03-claim"), click(popup + "Claim/Card/Cancel"), wait(1.0), shot("04-counting"), wait(6),
