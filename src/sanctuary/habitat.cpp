@@ -19,6 +19,8 @@
 #include "sanctuary/sanctuary_camera_manager.h"
 #include "sanctuary/sanctuary_manager.h"
 #include "sanctuary/ui_main_menu.h"
+#include "services/ad_manager.h"
+#include "services/ui_claim_popup.h"
 #include "ui/enable_switch.h"
 #include "ui/panel_manager.h"
 #include "util/coroutine_target.h"
@@ -319,7 +321,16 @@ void Habitat::CollectCoins() {
     if (coins == 0 || PanelShown(PanelID::Popups) || collecting_) return;
     const std::string_view env = StoredKeys::MemberName(environment);
     Debug::Log(fmt::format("Collecting {} from {}habitat", coins, env));
-    AddCoins(coins, false);
+    if (AdManager::IsInterstitialReady()) {
+        // Twice the coins for a video; the single amount when declined or when the video fails.
+        EnableSwitch::UpdateUiElement(EnableSwitch::DataField::OfferJackpot, false);
+        Ref<Habitat> self(this);
+        UIClaimPopup::ShowPopup(
+            coins, [self, coins] { if (self) self->AddCoins(coins * 2, true); },
+            [self, coins] { if (self) self->AddCoins(coins, false); });
+    } else {
+        AddCoins(coins, false);
+    }
     if (auto* a = AnalyticsHook::instance)
         a->Event("sanctuary_leveledup", {{"habitate_name", std::string(env)}, {"coins_collected", coins}});
     if (anim && anim->isActiveAndEnabled()) anim->SetTrigger("Tap");
@@ -368,8 +379,10 @@ double Habitat::HoursUntilMaxed() const {
 }
 
 void Habitat::Accumulate(float dt) {
-    if (!PanelShown(PanelID::Popups) && !PanelShown(PanelID::CharacterDetails) && dt > 0.0f)
-        coinAccumulation += static_cast<double>(CurrentIncomeRate) / 3600.0 * dt;
+    if (!PanelShown(PanelID::Popups) && !PanelShown(PanelID::CharacterDetails) && dt > 0.0f) {
+        const double boost = UIMainMenu::DoubleCoinsActive() ? 2.0 : 1.0;
+        coinAccumulation += static_cast<double>(CurrentIncomeRate) * boost / 3600.0 * dt;
+    }
     MoveWholeCoins();
 }
 

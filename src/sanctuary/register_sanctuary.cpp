@@ -37,6 +37,8 @@ void SanctuaryState(nlohmann::ordered_json& state) {
     }
     sanctuary["habitats"] = std::move(list);
     sanctuary["rescuing"] = s->Rescuing();
+    sanctuary["zoom"] = SanctuaryCameraManager::TargetZoom;
+    sanctuary["focus"] = s->SnappingTransform ? nlohmann::ordered_json(s->SnappingTransform->name()) : nlohmann::ordered_json();
     state["sanctuary"] = std::move(sanctuary);
 }
 }  // namespace

@@ -315,7 +315,12 @@ int SanctuaryManager::GetCaptureRarity() {
     fullHabitats.clear();
     for (const Ref<Habitat>& h : habitats)
         if (h) fullHabitats[h->environment] = h->IsFull();
-    return QuillUtils::GetWeightedRandomIndex(rarityProbabilities);
+    // A rare sighting halves the common animals' weight while it runs.
+    if (!UIMainMenu::RareSightingActive() || rarityProbabilities.empty())
+        return QuillUtils::GetWeightedRandomIndex(rarityProbabilities);
+    std::vector<float> weights = rarityProbabilities;
+    weights[0] *= 0.5f;
+    return QuillUtils::GetWeightedRandomIndex(weights);
 }
 
 int SanctuaryManager::GetCaptureCharacterIndex() {
@@ -343,11 +348,15 @@ int SanctuaryManager::GetCaptureCharacterIndex() {
     return -1;
 }
 
-bool SanctuaryManager::ShouldSpawnFood() {
-    const int score = PlayerController::instance ? PlayerController::instance->score() : 0;
+const RarityGateSpec* SanctuaryManager::FoodGateAt(int score) const {
     for (const RarityGateSpec& gate : rarityGatesRegular)
-        if (gate.score <= score) return QuillUtils::Roll(gate.foodSpawnProbability);
-    return false;
+        if (gate.score <= score) return &gate;
+    return nullptr;
+}
+
+bool SanctuaryManager::ShouldSpawnFood() {
+    const RarityGateSpec* gate = FoodGateAt(PlayerController::instance ? PlayerController::instance->score() : 0);
+    return gate && QuillUtils::Roll(gate->foodSpawnProbability);
 }
 
 int SanctuaryManager::GetHabitatCoinPileSizeIndex(int coins, int level) const {

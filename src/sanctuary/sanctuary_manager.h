@@ -123,6 +123,8 @@ public:
     // PickupSanctuaryHook.
     bool ShouldSpawnCage() override { return false; }
     bool ShouldSpawnFood() override;
+    // The first gate (listed from the highest score down) whose score the round has reached.
+    const RarityGateSpec* FoodGateAt(int score) const;
     int SpawnRescueCharacter(Transform* locator, bool reroll) override;
 
     // Touch handling, one frame: true while the sanctuary takes touches.

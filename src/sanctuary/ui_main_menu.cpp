@@ -19,6 +19,8 @@
 #include "sanctuary/sanctuary_camera_manager.h"
 #include "sanctuary/sanctuary_hooks.h"
 #include "sanctuary/sanctuary_manager.h"
+#include "services/ad_manager.h"
+#include "services/remote_sync.h"
 #include "ui/enable_switch.h"
 #include "ui/int_field.h"
 #include "ui/text_field.h"
@@ -45,25 +47,27 @@ void SetActive(const Ref<GameObject>& o, bool on) {
     if (o && o->activeSelf() != on) o->SetActive(on);
 }
 
-// Seconds left of a boost bought at the stored date and lasting `minutes`; 0 when unset, over
-// or unreadable. A clock set back before the purchase holds the boost at its full length.
-long long SecondsLeft(const StoredKey& key, int minutes) {
+int64_t StoredDate(const StoredKey& key) {
     const std::string text = StoredKeys::ReadString(key);
-    int64_t start = 0;
+    int64_t value = 0;
     const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, start);
-    if (ec != std::errc() || ptr != end || start == 0) return 0;
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end) {
+        Debug::LogWarning(fmt::format("Stored \"{}\" is \"{}\", not a date; read as no boost", key.name, text));
+        return 0;
+    }
+    return value;
+}
+
+// Seconds left of a boost bought at `start` and lasting `minutes`; 0 when unset or over. A clock
+// set back before the purchase holds the boost at its full length, no longer.
+long long SecondsLeft(int64_t start, int minutes) {
+    if (start == 0 || minutes <= 0) return 0;
     const long long length = static_cast<long long>(minutes) * 60;
     const long long elapsed =
         std::chrono::duration_cast<std::chrono::seconds>(Clock::Now() - Clock::FromBinaryDate(start)).count();
     if (elapsed < 0) return length;
     return std::max(0LL, length - elapsed);
-}
-
-void StartBoost(const StoredKey& key, const char* adSource) {
-    StoredKeys::WriteString(key, std::to_string(Clock::ToBinaryDate(Clock::Now())));
-    if (auto* a = AnalyticsHook::instance) a->Event(adSource, nlohmann::ordered_json::object());
-    if (SanctuaryManager* s = SanctuaryManager::instance) s->RefreshIncomeAllRates();
 }
 
 }  // namespace
@@ -370,22 +374,45 @@ void UIMainMenu::PlayButtonPressed() {
 
 void UIMainMenu::DoubleClickerCoinsAd() {
     if (DoubleCoinsActive()) return;
-    if (AdsHook* ads = AdsHook::instance)
-        ads->ShowRewarded("doublecoins", [] { if (UIMainMenu::instance) UIMainMenu::instance->StartDoubleClickerCoins(); }, [] {});
+    AdManager::ShowIncentivized("doublecoins", [] { UIMainMenu::StartDoubleClickerCoins(); }, [] {});
 }
 
 void UIMainMenu::RareSightingAd() {
     if (RareSightingActive()) return;
-    if (AdsHook* ads = AdsHook::instance)
-        ads->ShowRewarded("RareSighting", [] { if (UIMainMenu::instance) UIMainMenu::instance->StartRareSighting(); }, [] {});
+    AdManager::ShowIncentivized("RareSighting", [] { UIMainMenu::StartRareSighting(); }, [] {});
 }
 
-void UIMainMenu::StartDoubleClickerCoins() { StartBoost(StoredKeys::DoubleCoinsStart, "AdSource:DoubleClickerCoins"); }
+void UIMainMenu::LoadBoostStarts() {
+    if (boostsLoaded_) return;
+    boostsLoaded_ = true;
+    doubleCoinsStart_ = StoredDate(StoredKeys::DoubleCoinsStart);
+    rareSightingStart_ = StoredDate(StoredKeys::RareSightingStart);
+}
 
-void UIMainMenu::StartRareSighting() { StartBoost(StoredKeys::RareSightingStart, "AdSource:RareSighting"); }
+void UIMainMenu::StartDoubleClickerCoins() {
+    LoadBoostStarts();
+    doubleCoinsStart_ = Clock::ToBinaryDate(Clock::Now());
+    StoredKeys::WriteString(StoredKeys::DoubleCoinsStart, std::to_string(doubleCoinsStart_));
+    if (auto* a = AnalyticsHook::instance) a->Event("AdSource:DoubleClickerCoins", nlohmann::ordered_json::object());
+}
 
-long long UIMainMenu::DoubleCoinsSecondsLeft() { return SecondsLeft(StoredKeys::DoubleCoinsStart, kDoubleCoinsMinutes); }
-long long UIMainMenu::RareSightingSecondsLeft() { return SecondsLeft(StoredKeys::RareSightingStart, kRareSightingMinutes); }
+void UIMainMenu::StartRareSighting() {
+    LoadBoostStarts();
+    rareSightingStart_ = Clock::ToBinaryDate(Clock::Now());
+    StoredKeys::WriteString(StoredKeys::RareSightingStart, std::to_string(rareSightingStart_));
+    if (auto* a = AnalyticsHook::instance) a->Event("AdSource:RareSighting", nlohmann::ordered_json::object());
+}
+
+long long UIMainMenu::DoubleCoinsSecondsLeft() {
+    LoadBoostStarts();
+    return SecondsLeft(doubleCoinsStart_, RemoteSync::DoubleClickerCoinsDurationMinsValue);
+}
+
+long long UIMainMenu::RareSightingSecondsLeft() {
+    LoadBoostStarts();
+    return SecondsLeft(rareSightingStart_, RemoteSync::RareSightingDurationMinsValue);
+}
+
 bool UIMainMenu::DoubleCoinsActive() { return DoubleCoinsSecondsLeft() > 0; }
 bool UIMainMenu::RareSightingActive() { return RareSightingSecondsLeft() > 0; }
 

@@ -30,8 +30,6 @@ public:
     static inline UIMainMenu* instance = nullptr;
     static inline Ref<Habitat> CurrentHabitat;  // the habitat shown
 
-    static constexpr int kDoubleCoinsMinutes = 30;
-    static constexpr int kRareSightingMinutes = 30;
 
     // Editor data.
     std::vector<Ref<UiImage>> paginationDots;
@@ -89,12 +87,14 @@ public:
     void PlayButtonPressed();
     void DoubleClickerCoinsAd();
     void RareSightingAd();
-    void StartDoubleClickerCoins();
-    void StartRareSighting();
+    static void StartDoubleClickerCoins();
+    static void StartRareSighting();
     void AdCoins();
     void SpawnNotification(Transform* animal);
     static bool DoubleCoinsActive();
     static bool RareSightingActive();
+    // Forgets the cached boost dates (tests; a store changed underneath).
+    static void ResetClassState() { boostsLoaded_ = false; }
     // Seconds a boost has left, 0 when it is not running.
     static long long DoubleCoinsSecondsLeft();
     static long long RareSightingSecondsLeft();
@@ -113,6 +113,10 @@ private:
     void RefreshUpgradeHierarchy();
     void RefreshHabitatName();
     void RefreshBoosts();
+    // The boosts' stored start dates, read once: the frame asks every time.
+    static void LoadBoostStarts();
+    static inline bool boostsLoaded_ = false;
+    static inline int64_t doubleCoinsStart_ = 0, rareSightingStart_ = 0;
     bool owner_ = false;
     long long shownDoubleSeconds_ = -1, shownRareSeconds_ = -1;
 };
