@@ -119,6 +119,10 @@ inline void Counted() {
 
 }  // namespace
 
+// For the other frame benchmarks of this binary (bench_allocations.h).
+long long BenchAllocations() { return gAllocations.load(std::memory_order_relaxed); }
+void BenchCountAllocations(bool on) { gCounting.store(on, std::memory_order_relaxed); }
+
 // The C allocator itself is counted, so that what SQLite, SDL, fontconfig or the C++ library
 // allocate shows up as much as our own `new`; operator new goes through it and counts once.
 extern "C" {
