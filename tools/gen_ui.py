@@ -247,10 +247,10 @@ def main_menu():
                 [obj("Icon", [rect((0, 0.5), None, (30, 0), (60, 60)), image(PINK, "Circle", outline=5)],
                      [obj("Glyph", [stretch(4)] + text_components(36, "#FFFFFF", "MiddleCenter", INK, False, None,
                                                                    "♥"))]),
-                 number("Count", "CurrentHabitatAnimals", 46, (-5, 0), (70, 80), INK, "MiddleRight"),
-                 obj("Slash", [rect((0.5, 0.5), None, (45, 0), (30, 80))] +
+                 number("Count", "CurrentHabitatAnimals", 46, (-10, 0), (70, 80), INK, "MiddleRight"),
+                 obj("Slash", [rect((0.5, 0.5), None, (42, 0), (30, 80))] +
                      text_components(46, INK, "MiddleCenter", None, False, None, "/")),
-                 number("Max", "CurrentHabitatMaxAnimals", 46, (95, 0), (70, 80), INK, "MiddleLeft")]),
+                 number("Max", "CurrentHabitatMaxAnimals", 46, (100, 0), (76, 80), INK, "MiddleLeft")]),
             obj("Income", [rect((1, 0.5), None, (-165, 0), (310, 90))],
                 [obj("Coin", [rect((0, 0.5), None, (28, 0), (52, 52)), image(YELLOW, "Circle", outline=5,
                                                                              outline_color=ORANGE)]),

@@ -269,6 +269,7 @@ void SanctuaryManager::UpdateUI() {
         }
     }
     if (!current) return;
+    if (UIMainMenu* menu = UIMainMenu::instance) menu->RefreshUpgradeHierarchy();
     IntField::UpdateUiElement(IntField::DataField::CurrentHabitatMaxAnimals,
                               std::clamp(current->CollectibleSpaceForAnimals(), 0, 20));
     IntField::UpdateUiElement(IntField::DataField::CurrentHabitatLevel, current->CurrentLevel() + 1);

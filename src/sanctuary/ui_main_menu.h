@@ -108,9 +108,11 @@ public:
     void SetHabitatUpgradeInactive(bool inactive) override;
     void PressPlay() override { PlayButtonPressed(); }
 
+    // The upgrade button or its maxed badge, and the cost, for the habitat in view.
+    void RefreshUpgradeHierarchy();
+
 private:
     void RefreshPaging();
-    void RefreshUpgradeHierarchy();
     void RefreshHabitatName();
     void RefreshBoosts();
     // The boosts' stored start dates, read once: the frame asks every time.
