@@ -214,7 +214,42 @@ def hud():
         hint("Text02", "HUD_Grab_Coins", "Grab coins to bring new animals home!"),
     ], active=False)
 
-    safe = safe_content([hints, rescue, coins, score, bar, pause, warning])
+    # The challenge display, in place of the coins, score and bar: the platform counter, a way out
+    # of the level (to its level select) and a way to try it again.
+    platforms = node("ChallengeScore", [at([0.5, 1], [0.5, 1], [0, -36], [420, 124]),
+                                        image(INK_SOFT, "Capsule")], [
+        node("Step", [at([0, 0.5], [0.5, 0.5], [66, 8], [78, 26]), image(ORANGE, "RoundedRectangle", 8,
+                                                                       outline=5, outline_color=WHITE)]),
+        node("StepLow", [at([0, 0.5], [0.5, 0.5], [50, -22], [52, 20]), image(YELLOW, "RoundedRectangle", 7,
+                                                                            outline=4, outline_color=WHITE)]),
+        node("Count", [rect([0, 0], [1, 1], [0.5, 0.5], [46, 0], [-120, 0]), text("0 / 0", 66), outline(5),
+                       shadow(-5)]),
+    ], active=False)
+    quit_ = node("ChallengeQuit", [at([0, 1], [0, 1], [32, -32], [120, 120]),
+                                   image(WHITE, "Circle", outline=8, touch=True),
+                                   {"type": "Button", "normalColor": WHITE, "pressedColor": "#C8C8D0",
+                                    "onClick": [{"target": "#Safe/Content", "component": "UIChallengeScoreUpdater",
+                                                 "method": "Reset"}]},
+                                   {"type": "UnspammableButton", "timeBetweenPresses": 0.5}],
+                 [dict(node("Stroke" + str(i), [at([0.5, 0.5], [0.5, 0.5], [0, 0], [20, 62]),
+                                                image(INK, "RoundedRectangle", 9)]), rotation=[0, 0, angle])
+                  for i, angle in ((1, 45), (2, -45))], active=False)
+    retry = node("ChallengeRetry", [at([1, 1], [1, 1], [-172, -32], [120, 120]),
+                                    image(WHITE, "Circle", outline=8, touch=True),
+                                    {"type": "Button", "normalColor": WHITE, "pressedColor": "#C8C8D0",
+                                     "onClick": [{"target": "#Safe/Content", "component": "UIChallengeScoreUpdater",
+                                                  "method": "Rerty"}]},
+                                    {"type": "UnspammableButton", "timeBetweenPresses": 0.5}],
+                 [node("Ring", [at([0.5, 0.5], [0.5, 0.5], [0, 0], [62, 62]),
+                                image("#FFFFFF00", "Circle", outline=11, outline_color=INK)]),
+                  node("Gap", [at([0.5, 0.5], [0.5, 0.5], [20, 20], [26, 26]), image(WHITE, "Rectangle")]),
+                  dict(node("Head", [at([0.5, 0.5], [0.5, 0.5], [24, 22], [24, 24]),
+                                     image(INK, "RoundedRectangle", 4)]), rotation=[0, 0, 45])],
+                 active=False)
+
+    safe = safe_content([hints, rescue, coins, score, bar, pause, warning, platforms, quit_, retry])
+    safe["children"][0]["components"].append(
+        {"type": "UIChallengeScoreUpdater", "textObjects": ["#Safe/Content/ChallengeScore/Count:Text"]})
 
     controller = {"type": "GameUIController", "distanceInterval": 500, "barWidth": BAR_WIDTH,
                   "coinText": "#Safe/Content/Coins/Amount:Text",
@@ -222,7 +257,8 @@ def hud():
                   "scoreTextRectT": "#Safe/Content/Score:RectTransform",
                   "warning": "#Safe/Content/Warning:RectTransform",
                   "gameUIObjects": ["#Safe/Content/Coins", "#Safe/Content/Score", "#Safe/Content/DistanceBar"],
-                  "challengeUIObjects": [],
+                  "challengeUIObjects": ["#Safe/Content/ChallengeScore", "#Safe/Content/ChallengeQuit",
+                                         "#Safe/Content/ChallengeRetry"],
                   "minBarText": "#Safe/Content/DistanceBar/Start:Text",
                   "maxBarText": "#Safe/Content/DistanceBar/End:Text",
                   "currentBarText": "#Safe/Content/DistanceBar/HandleArea/Handle/Current:Text",

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "core/coin_animation.h"
+#include "core/game_ui_controller.h"
 #include "core/player_controller.h"
 #include "core/round_hooks.h"
 #include "core/ui_currency.h"
@@ -335,9 +336,16 @@ void GameController::StartChallengeLevel(std::string levelTemplate) {
         if (GameObject* runner = roster->Body(PlayerController::kMainRunner)) runner->SetActive(true);
         roster->ResetPlayers();
     }
+    // The level stands alone: no course, no environment backdrop (it brings its own sky).
+    if (auto* g = GroundSpawnerHook::instance) g->ClearPlatforms();
+    if (auto* b = BackdropHook::instance) b->DisableAllKits();
     StartAmbientAudio(Environments::NONE, true);
     Transition(caveAudioSnapshot);
-    if (auto* p = PanelsHook::instance) p->SwitchToScreen("Nav", "ChallengeHUD");
+    if (auto* p = PanelsHook::instance) {
+        p->SetPanelEnabled("MainMenu", false);
+        p->SwitchToScreen("Nav", "HUD");
+    }
+    if (GameUIController* hud = GameUIController::Inst) hud->SetChallengeUI();
     // The level's own controller takes over from here (it sets PLAYING when it comes to life).
     gameObject()->scene()->Instantiate(level);
 }
@@ -346,6 +354,7 @@ void GameController::QuitChallengeMode() {
     inChallengeLevel = false;
     if (auto* ch = ChallengeHook::instance) ch->DestroyCurrentLevel();
     Die();
+    if (GameUIController* hud = GameUIController::Inst) hud->SetGameUI();
 }
 
 void GameController::QuitChallengeMode(bool showLevelSelect) {

@@ -5,6 +5,7 @@
 #include "platform/gui/register_gui.h"
 #include "platform/physics/register_physics.h"
 #include "platform/render/register_render.h"
+#include "challenge/register_challenge.h"
 #include "platform/services/register_advert_overlay.h"
 #include "core/autoplay/register_autoplay.h"
 #include "core/register_camera.h"
@@ -60,6 +61,7 @@ void RegisterGameComponents() {
     RegisterMenusComponents();
     RegisterAnalyticsServicesComponents();
     RegisterShellComponents();
+    RegisterChallengeComponents();
 }
 
 }  // namespace tw

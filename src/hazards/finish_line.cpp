@@ -34,8 +34,10 @@ void FinishLine::OnCollisionEnter2D(Collision2D& collision) {
     };
     if (is(PlayerController::kMainRunner)) hasCollidedWithPlayer1 = true;
     else if (is(PlayerController::kRescueBody)) hasCollidedWithPlayer2 = true;
-    if (hasCollidedWithPlayer1 && hasCollidedWithPlayer2 && ChallengeHook::instance &&
-        ChallengeHook::instance->LevelLive())
+    // A level played by the runner alone (the rescue body is out of play) is won by the runner.
+    GameObject* rescue = roster->Body(PlayerController::kRescueBody);
+    const bool rescueThere = hasCollidedWithPlayer2 || !rescue || !rescue->activeInHierarchy();
+    if (hasCollidedWithPlayer1 && rescueThere && ChallengeHook::instance && ChallengeHook::instance->LevelLive())
         ChallengeHook::instance->Win();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The finish of a challenge level: the level is won once both animals have touched it from
-// above or below (side touches do not count).
+// above or below (side touches do not count); when the rescue body is out of play, the runner's
+// touch is enough.
 #include "platform/scene/component.h"
 
 namespace tw {

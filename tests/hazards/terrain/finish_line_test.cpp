@@ -11,6 +11,7 @@ struct Finish {
     bool fromTheSide;     // run into its side instead of landing on it
     bool levelLive;
     int wins;
+    bool rescueInPlay = true;
 };
 
 void PrintTo(const Finish& f, std::ostream* os) { *os << f.name; }
@@ -48,6 +49,7 @@ TEST_P(FinishLineTest, TheLevelIsWonOnlyWhenBothBodiesHaveTouchedIt) {
     const Finish& f = GetParam();
     challenge.live = f.levelLive;
     FinishLine* line = Line(f.fromTheSide);
+    if (!f.rescueInPlay) rescue.object->SetActive(false);
     if (f.runner) Reach(runner.object, f.fromTheSide, -1);
     if (f.rescue) Reach(rescue.object, f.fromTheSide, 1);
     EXPECT_EQ(line->hasCollidedWithPlayer1, f.runner && !f.fromTheSide);
@@ -61,7 +63,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Finish{"rescue_body_only", false, true, false, true, 0},
                       Finish{"both", true, true, false, true, 1},
                       Finish{"both_from_the_side", true, true, true, true, 0},
-                      Finish{"both_without_a_live_level", true, true, false, false, 0}),
+                      Finish{"both_without_a_live_level", true, true, false, false, 0},
+                      Finish{"runner_alone_with_no_rescue_body_in_play", true, false, false, true, 1, false},
+                      Finish{"runner_alone_from_the_side", true, false, true, true, 0, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class FinishLineOnItsOwnTest : public TerrainTest {};
