@@ -39,6 +39,9 @@ def differences(a, b, rel=""):
 def regenerate(copy, plant=None):
     shutil.copytree(ROOT / "tools", copy / "tools", ignore=shutil.ignore_patterns("__pycache__"))
     shutil.copytree(ROOT / "data", copy / "data")
+    # The interface generators read the string ids.
+    (copy / "src/localisation").mkdir(parents=True)
+    shutil.copy(ROOT / "src/localisation/loc_ids.h", copy / "src/localisation/loc_ids.h")
     for owned in OWNED:
         folder = copy / owned
         if folder.is_dir():

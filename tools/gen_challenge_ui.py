@@ -16,8 +16,8 @@ SERIES = {
               "done": "#6FD3C8", "name": "Cave"},
 }
 COLUMNS = 3
-CELL = 250
-GAP = 60
+CELL = 220
+GAP = 56
 
 
 def english(text, size, color="#FFFFFF", outline=INK, wrap=True):
@@ -28,12 +28,15 @@ def english(text, size, color="#FFFFFF", outline=INK, wrap=True):
 
 
 def padlock():
-    return obj("Lock", [rect((0.5, 0.5), None, (0, -6), (110, 120))], [
-        obj("Shackle", [rect((0.5, 0.5), None, (0, 26), (70, 80)), image("#FFFFFF00", "Capsule", outline=12,
-                                                                          outline_color="#FFF4E0")]),
-        obj("Body", [rect((0.5, 0.5), None, (0, -18), (100, 72)), image("#FFF4E0", "RoundedRectangle", 14,
-                                                                         outline=5)]),
-        obj("Hole", [rect((0.5, 0.5), None, (0, -16), (18, 30)), image(INK, "Capsule")]),
+    """A badge with a padlock, the look of a locked level."""
+    cream = "#FFF4E0"
+    return obj("Lock", [rect((1, 1), None, (-34, -34), (92, 92)), image(INK, "Circle", outline=5,
+                                                                         outline_color=cream)], [
+        obj("ShackleTop", [rect((0.5, 0.5), None, (0, 22), (40, 10)), image(cream, "Capsule")]),
+        obj("ShackleLeft", [rect((0.5, 0.5), None, (-15, 12), (10, 28)), image(cream, "Capsule")]),
+        obj("ShackleRight", [rect((0.5, 0.5), None, (15, 12), (10, 28)), image(cream, "Capsule")]),
+        obj("Body", [rect((0.5, 0.5), None, (0, -10), (52, 38)), image(cream, "RoundedRectangle", 8)]),
+        obj("Hole", [rect((0.5, 0.5), None, (0, -9), (9, 16)), image(INK, "Capsule")]),
     ])
 
 
@@ -52,21 +55,24 @@ def level_button(series, k, index, count):
     rows = (count + COLUMNS - 1) // COLUMNS
     row, col = divmod(index, COLUMNS)
     x = (col - (COLUMNS - 1) / 2) * (CELL + GAP)
-    y = ((rows - 1) / 2 - row) * (CELL + GAP) - 60
+    y = ((rows - 1) / 2 - row) * (CELL + GAP)
     name = f"Level{k.number:02d}"
     path = f"{s['name']}Select/Safe/Grid/{name}"
+    # The border of the level to play now sits behind the plate; the plate takes the button's tint.
     return obj(name, [
         rect((0.5, 0.5), None, (x, y), (CELL, CELL)),
-        image(s["plate"], "RoundedRectangle", 54, outline=8, raycast=True),
-        {"type": "Button", "normalColor": "#FFFFFF", "pressedColor": "#D0C8E0", "disabledColor": "#9A94A8",
-         "onClick": []},
+        image("#FFFFFF01", "RoundedRectangle", 54, raycast=True),
+        {"type": "Button", "normalColor": "#FFFFFF", "pressedColor": "#D0C8E0", "disabledColor": "#8E86A0",
+         "targetGraphic": f"#{path}/Plate:Image", "onClick": []},
         {"type": "Animator", "controller": "challenge_level_button", "updateMode": "UnscaledTime"},
         {"type": "EnterChallengeLevel", "levelPrefab": k.name, "challengeType": series,
          "m_anim": f"#{path}:Animator", "unlockedBorder": f"#{path}/Border", "timer": f"#{path}/Timer",
          "lockIcon": f"#{path}/Lock", "completedIcon": f"#{path}/Done"},
     ], [
-        obj("Border", [rect((0.5, 0.5), None, (0, 0), (CELL + 44, CELL + 44)),
-                       image("#FFFFFF00", "RoundedRectangle", 70, outline=14, outline_color=YELLOW)], active=False),
+        obj("Border", [rect((0.5, 0.5), None, (0, 0), (CELL + 40, CELL + 40)),
+                       image(YELLOW, "RoundedRectangle", 70, outline=6, outline_color="#FFFFFF")], active=False),
+        obj("Plate", [rect((0.5, 0.5), None, (0, 0), (CELL, CELL)),
+                      image(s["plate"], "RoundedRectangle", 54, outline=8)]),
         obj("Number", [rect((0.5, 0.5), None, (0, 8), (CELL - 20, CELL - 40))] +
             text_components(120, "#FFFFFF", "MiddleCenter", INK, True, None, str(k.number), wrap=False)),
         padlock(),
@@ -84,13 +90,16 @@ def level_select(series, ks):
     for i, t in enumerate((gc.LAVA, gc.CAVE)):
         here = t == series
         tabs.append(obj(f"Tab{SERIES[t]['name']}", [
-            rect((0.5, 1), None, ((i - 0.5) * 440, -470), (420, 120)),
+            rect((0.5, 1), None, ((i - 0.5) * 440, -460), (420, 116)),
             image(SERIES[t]["plate"] if here else "#FFFFFF40", "Capsule", outline=6, raycast=not here),
         ] + ([] if here else [{"type": "Button", "normalColor": "#FFFFFF", "pressedColor": "#D0C8E0",
                                "onClick": [call(select, "OpenSeries", [int(t == gc.CAVE) + 1],
                                                 "ChallengeModeLevelSelect")]}]),
             [obj("Caption", [stretch(12)] + english(SERIES[t]["short"], 56))]))
-    grid = obj("Grid", [rect((0.5, 0.5), None, (0, -120), (COLUMNS * CELL + (COLUMNS - 1) * GAP, 1200))],
+    # Under the hint, centred in what is left above the bottom margin.
+    rows = (len(ks) + COLUMNS - 1) // COLUMNS
+    height = rows * CELL + (rows - 1) * GAP
+    grid = obj("Grid", [rect((0.5, 1), None, (0, -700 - height / 2), (COLUMNS * CELL + (COLUMNS - 1) * GAP, height))],
                [level_button(series, k, i, len(ks)) for i, k in enumerate(ks)])
     decor = []
     for j in range(7):
@@ -101,9 +110,9 @@ def level_select(series, ks):
         {"type": "ChallengeModeLevelSelect", "challengeModeType": series},
     ], decor + [
         obj("Safe", [stretch(0), {"type": "SafeAreaFitter"}], [
-            obj("Header", [rect((0.5, 1), None, (0, -280), (920, 180)), image(s["band"], "Capsule", outline=8)],
+            obj("Header", [rect((0.5, 1), None, (70, -280), (760, 170)), image(s["band"], "Capsule", outline=8)],
                 [obj("Title", [stretch(24)] + english(s["title"], 72))]),
-            obj("Hint", [rect((0.5, 1), None, (0, -610), (900, 120))] +
+            obj("Hint", [rect((0.5, 1), None, (0, -600), (900, 110))] +
                 text_components(42, CREAM, "MiddleCenter", None, False, "COMPLETE_CHALLANGES_TO_EARN_NEW_CHARACTERS",
                                 bold=False)),
             grid,

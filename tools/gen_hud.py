@@ -240,9 +240,9 @@ def hud():
                                      "onClick": [{"target": "#Safe/Content", "component": "UIChallengeScoreUpdater",
                                                   "method": "Rerty"}]},
                                     {"type": "UnspammableButton", "timeBetweenPresses": 0.5}],
-                 [node("Ring", [at([0.5, 0.5], [0.5, 0.5], [0, 0], [62, 62]),
-                                image("#FFFFFF00", "Circle", outline=11, outline_color=INK)]),
-                  node("Gap", [at([0.5, 0.5], [0.5, 0.5], [20, 20], [26, 26]), image(WHITE, "Rectangle")]),
+                 [node("Ring", [at([0.5, 0.5], [0.5, 0.5], [0, 0], [64, 64]), image(INK, "Circle")]),
+                  node("Hole", [at([0.5, 0.5], [0.5, 0.5], [0, 0], [40, 40]), image(WHITE, "Circle")]),
+                  node("Gap", [at([0.5, 0.5], [0.5, 0.5], [20, 20], [30, 30]), image(WHITE, "Rectangle")]),
                   dict(node("Head", [at([0.5, 0.5], [0.5, 0.5], [24, 22], [24, 24]),
                                      image(INK, "RoundedRectangle", 4)]), rotation=[0, 0, 45])],
                  active=False)
