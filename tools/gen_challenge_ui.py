@@ -82,6 +82,21 @@ def level_button(series, k, index, count):
     ])
 
 
+def trophy_button(path):
+    """Opens the emoji trophy panel: a round button with a smiling face."""
+    return obj("Trophies", [
+        rect((1, 1), None, (-110, -280), (130, 130)), image(YELLOW, "Circle", raycast=True, outline=6),
+        {"type": "Button", "normalColor": "#FFFFFF", "pressedColor": "#D0C8E0",
+         "onClick": [call(path, "OnPress", [], "OpenEmojiPopup")]},
+        {"type": "OpenEmojiPopup", "panelPath": "EmojiUI/TrophyPanel"},
+    ], [
+        obj("EyeLeft", [rect((0.5, 0.5), None, (-20, 14), (16, 24)), image(INK, "Capsule")]),
+        obj("EyeRight", [rect((0.5, 0.5), None, (20, 14), (16, 24)), image(INK, "Capsule")]),
+        obj("Smile", [rect((0.5, 0.5), None, (0, -18), (56, 26)), image(INK, "Capsule")]),
+        obj("SmileTop", [rect((0.5, 0.5), None, (0, -10), (60, 20)), image(YELLOW, "Rectangle", 0)]),
+    ])
+
+
 def level_select(series, ks):
     s = SERIES[series]
     other = gc.CAVE if series == gc.LAVA else gc.LAVA
@@ -110,7 +125,7 @@ def level_select(series, ks):
         {"type": "ChallengeModeLevelSelect", "challengeModeType": series},
     ], decor + [
         obj("Safe", [stretch(0), {"type": "SafeAreaFitter"}], [
-            obj("Header", [rect((0.5, 1), None, (70, -280), (760, 170)), image(s["band"], "Capsule", outline=8)],
+            obj("Header", [rect((0.5, 1), None, (0, -280), (620, 170)), image(s["band"], "Capsule", outline=8)],
                 [obj("Title", [stretch(24)] + english(s["title"], 72))]),
             obj("Hint", [rect((0.5, 1), None, (0, -600), (900, 110))] +
                 text_components(42, CREAM, "MiddleCenter", None, False, "COMPLETE_CHALLANGES_TO_EARN_NEW_CHARACTERS",
@@ -118,6 +133,7 @@ def level_select(series, ks):
             grid,
             round_button("Back", "‹", (110, -280), PINK, [call(select, "Close", [], "ChallengeModeLevelSelect")],
                          anchor=(0, 1), back=True),
+            trophy_button(f"{select}/Safe/Trophies"),
         ] + tabs),
     ])
 

@@ -14,7 +14,9 @@
 #include "platform/scene/scene.h"
 #include "platform/store/prefs.h"
 #include "progression/skin_manager.h"
+#include "services/game_center_handler.h"
 #include "util/stored_keys.h"
+#include "world/obstacle_hooks.h"
 
 namespace tw {
 
@@ -115,9 +117,15 @@ void ChallengeModePrefab::Win() {
                 rb->SetAngularVelocity(0.0f);
             }
     }
+    // The flag: confetti over the runner.
+    if (EmojiRequestHook* emoji = EmojiRequestHook::instance)
+        if (const PlayerController* roster = PlayerController::instance)
+            emoji->DrawEmojis(roster->Body(PlayerController::kMainRunner), "Confetti", nullptr);
     const int achievements = AchievementsFor(challengeType, levelID);
-    for (int which = 1; which <= achievements; ++which)
-        if (auto* a = AnalyticsHook::instance) a->UnlockChallengeAchievement(which);
+    if (GameCenterHandler* games = GameCenterHandler::Inst) {
+        if (achievements >= 1) games->UnlockAchievement(std::string(GameCenterHandler::kLavaLevel5));
+        if (achievements >= 2) games->UnlockAchievement(std::string(GameCenterHandler::kLavaLevel12));
+    }
 }
 
 void ChallengeModePrefab::GiveReward() {

@@ -130,7 +130,6 @@ public:
     virtual void AttributionEvent(const std::string& name, const std::string& value) = 0;
     virtual void ReportScore(int score) = 0;
     virtual void UnlockDistanceAchievement(int which) = 0;  // 1 or 2
-    virtual void UnlockChallengeAchievement(int which) {}   // 1 or 2: lava levels past 4 and past 11
     static inline AnalyticsHook* instance = nullptr;
 };
 

@@ -7,10 +7,12 @@
 #include "platform/render/register_render.h"
 #include "platform/services/register_advert_overlay.h"
 #include "challenge/register_challenge.h"
+#include "emoji/register_emoji.h"
 #include "core/autoplay/register_autoplay.h"
 #include "core/register_camera.h"
 #include "core/register_core.h"
 #include "core/register_hud.h"
+#include "dressing/register_color_variants.h"
 #include "dressing/register_dressing.h"
 #include "endofround/register_endofround.h"
 #include "hazards/register_hazards_animals.h"
@@ -51,6 +53,7 @@ void RegisterGameComponents() {
     RegisterCameraComponents();
     RegisterAutoplayComponents();
     RegisterDressingComponents();
+    RegisterColorVariantComponents();
     RegisterWorldCourseComponents();
     RegisterWorldPickupsComponents();
     RegisterHazardsAnimalsComponents();
@@ -62,6 +65,7 @@ void RegisterGameComponents() {
     RegisterAnalyticsServicesComponents();
     RegisterShellComponents();
     RegisterChallengeComponents();
+    RegisterEmojiComponents();
 }
 
 }  // namespace tw

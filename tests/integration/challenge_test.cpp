@@ -114,6 +114,10 @@ TEST_F(ChallengeRun, AFirstWinAwardsOnceUnlocksTheNextLevelAndAReplayAwardsNothi
     EXPECT_EQ(w["challenge"]["reward"], "Caribou");
     EXPECT_NE(std::find(w["owned"].begin(), w["owned"].end(), "Caribou"), w["owned"].end()) << w["owned"].dump();
     EXPECT_EQ(a[won + 1]["value"], 2) << "level 2 is next";
+    // The flag raised confetti over the runner (its bubble has faded by now; the name is kept).
+    const json& collected = w["emoji"]["collected"];
+    const bool confetti = std::find(collected.begin(), collected.end(), "Confetti") != collected.end();
+    EXPECT_TRUE(confetti) << w["emoji"].dump();
 
     const json& b = a[back]["challenge"];
     EXPECT_EQ(b["levelSelect"], "FloorIsLava") << b.dump();

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace tw {
+
+// The colour-variant components.
+void RegisterColorVariantComponents();
+
+}  // namespace tw
