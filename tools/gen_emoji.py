@@ -153,7 +153,7 @@ def trophy_panel():
         piece("Stroke2", (0, 0), (18, 64), WHITE, "Capsule", rot=-45),
     ])
     card = obj("Card", [rect((0.5, 0.5), None, (0, 0), (900, 1040)), image(CREAM, radius=64, outline=8)], [
-        obj("Ribbon", [rect((0.5, 0.5), None, (0, 460), (760, 150)), image(VIOLET, "Capsule", outline=8)],
+        obj("Ribbon", [rect((0.5, 0.5), None, (0, 460), (620, 150)), image(VIOLET, "Capsule", outline=8)],
             [obj("Title", [stretch(20)] + english("Emoji Trophies", 64))]),
         obj("Trophies", [stretch(0)], trophies),
         hint, info, close,

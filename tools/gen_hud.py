@@ -216,7 +216,8 @@ def hud():
 
     # The challenge display, in place of the coins, score and bar: the platform counter, a way out
     # of the level (to its level select) and a way to try it again.
-    platforms = node("ChallengeScore", [at([0.5, 1], [0.5, 1], [0, -36], [420, 124]),
+    # The counter sits in a row of its own under the coins and the buttons.
+    platforms = node("ChallengeScore", [at([0.5, 1], [0.5, 1], [0, -176], [420, 124]),
                                         image(INK_SOFT, "Capsule")], [
         node("Step", [at([0, 0.5], [0.5, 0.5], [66, 8], [78, 26]), image(ORANGE, "RoundedRectangle", 8,
                                                                        outline=5, outline_color=WHITE)]),
@@ -225,7 +226,7 @@ def hud():
         node("Count", [rect([0, 0], [1, 1], [0.5, 0.5], [46, 0], [-120, 0]), text("0 / 0", 66), outline(5),
                        shadow(-5)]),
     ], active=False)
-    quit_ = node("ChallengeQuit", [at([0, 1], [0, 1], [32, -32], [120, 120]),
+    quit_ = node("ChallengeQuit", [at([1, 1], [1, 1], [-312, -32], [120, 120]),
                                    image(WHITE, "Circle", outline=8, touch=True),
                                    {"type": "Button", "normalColor": WHITE, "pressedColor": "#C8C8D0",
                                     "onClick": [{"target": "#Safe/Content", "component": "UIChallengeScoreUpdater",

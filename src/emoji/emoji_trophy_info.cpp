@@ -9,7 +9,10 @@ namespace {
 void SetTranslated(Text* label, const std::string& english) {
     if (!label) return;
     label->SetText(english);
-    if (auto* finder = label->GetComponent<LocalisationStringFinder>()) finder->Init(english);
+    if (auto* finder = label->GetComponent<LocalisationStringFinder>()) {
+        finder->Init(english);
+        finder->LocaliseLabel();
+    }
 }
 }  // namespace
 
