@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/gui/button.h"
+#include "platform/gui/focus_navigator.h"
 #include "platform/gui/graphic.h"
 #include "platform/gui/gui_draw.h"
 #include "platform/gui/input_field.h"
@@ -171,7 +172,10 @@ void EventSystem::Process() {
     }
 }
 
-void EventSystem::Reset() { Pointers().clear(); }
+void EventSystem::Reset() {
+    Pointers().clear();
+    FocusNavigator::Reset();
+}
 
 class GuiRenderHook final : public RenderOverlay {
 public:
@@ -191,6 +195,7 @@ GuiSystem::GuiSystem() : hook_(std::make_unique<GuiRenderHook>()) { Renderer::Ad
 GuiSystem::~GuiSystem() { Renderer::RemoveOverlay(hook_.get()); }
 
 void GuiSystem::BeginFrame() {
+    FocusNavigator::Update();
     EventSystem::Process();
     TextInput::Deliver();
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/gui/button.h"
+#include "platform/gui/focus_navigator.h"
 #include "platform/gui/graphic.h"
 #include "platform/gui/rect_mask.h"
 #include "platform/render/backend.h"
@@ -166,6 +167,10 @@ void GuiFrame::Build(Scene* scene, const Camera* camera, int width, int height) 
     Selectable::UpdateTints();
     GuiClip full = camera ? CameraArea(*camera, height) : GuiClip{0, 0, width, height};
     for (Canvas* c : CanvasesFor(scene, camera)) Draw(c->transform(), 1.0f, full);
+    if (!camera && FocusNavigator::Focused()) {
+        painter_.list = &ListFor(full);
+        FocusNavigator::DrawRing(painter_);
+    }
 }
 
 DrawList& GuiFrame::ListFor(const GuiClip& clip) {

@@ -4,6 +4,7 @@
 
 #include "platform/automation/harness.h"
 #include "platform/gui/button.h"
+#include "platform/gui/focus_navigator.h"
 #include "platform/gui/text_label.h"
 #include "platform/input/input.h"
 #include "platform/scene/scene.h"
@@ -91,11 +92,47 @@ bool Buttons(const nlohmann::ordered_json&, nlohmann::ordered_json& answer, std:
     return true;
 }
 
+// {"cmd":"pad","button":"south","action":"press"|"release"|"tap"}: queued for the next frame,
+// like "press" and "release"; a tap's release follows its press a frame later.
+bool Pad(const nlohmann::ordered_json& cmd, nlohmann::ordered_json& answer, std::string& error) {
+    static const std::pair<const char*, PadButton> kButtons[] = {
+        {"south", PadButton::South}, {"east", PadButton::East}, {"up", PadButton::Up},
+        {"down", PadButton::Down},   {"left", PadButton::Left}, {"right", PadButton::Right}};
+    auto b = cmd.find("button");
+    const PadButton* button = nullptr;
+    if (b != cmd.end() && b->is_string())
+        for (const auto& [name, value] : kButtons)
+            if (b->get<std::string>() == name) button = &value;
+    if (!button) {
+        error = "pad needs \"button\": one of south, east, up, down, left, right";
+        return false;
+    }
+    std::string action = "tap";
+    if (auto a = cmd.find("action"); a != cmd.end()) {
+        if (!a->is_string() || (a->get<std::string>() != "press" && a->get<std::string>() != "release" &&
+                                a->get<std::string>() != "tap")) {
+            error = "pad \"action\" must be \"press\", \"release\" or \"tap\"";
+            return false;
+        }
+        action = a->get<std::string>();
+    }
+    if (action != "release") Input::PressPad(*button);
+    if (action != "press") Input::ReleasePad(*button);
+    answer["button"] = b->get<std::string>();
+    answer["action"] = action;
+    return true;
+}
+
 }  // namespace
 
 void RegisterGuiHarnessCommands() {
     Harness::AddCommand("click", Click);
     Harness::AddCommand("buttons", Buttons);
+    Harness::AddCommand("pad", Pad);
+    Harness::AddStateProvider("focus", [](nlohmann::ordered_json& state) {
+        const std::string path = FocusNavigator::FocusedPath();
+        state["focus"] = path.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(path);
+    });
 }
 
 }  // namespace tw

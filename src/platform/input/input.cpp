@@ -11,6 +11,13 @@ struct Event {
     EventKind kind;
     int finger;
     Vector2 position;
+    bool fromPad = false;
+};
+
+struct PadEvent {
+    PadButton button;
+    bool down;
+    int source;
 };
 
 struct Tracked {
@@ -49,6 +56,12 @@ struct State {
     bool backQueued = false;
     bool backDown = false;
     std::vector<std::string> keysQueued, keysDown;  // a few names at most
+    std::vector<PadEvent> padQueued;
+    unsigned southHolders = 0;  // a bit per source
+    int southFinger = -1;       // the finger South holds, -1 when none
+    bool southToFocus = false;  // the held South went to the focus: its release is not a finger's
+    unsigned navDown = 0;       // a bit per direction
+    bool submitDown = false, pointerPressed = false, padUsed = false;
 };
 
 State& S() {
@@ -106,6 +119,58 @@ void Input::PressKey(std::string_view name) {
     if (std::find(queued.begin(), queued.end(), name) == queued.end()) queued.emplace_back(name);
 }
 
+void Input::PressPad(PadButton b, int source) { S().padQueued.push_back({b, true, source}); }
+void Input::ReleasePad(PadButton b, int source) { S().padQueued.push_back({b, false, source}); }
+bool Input::navDown(PadButton d) { return (S().navDown >> static_cast<int>(d)) & 1u; }
+bool Input::submitDown() { return S().submitDown; }
+bool Input::pointerPressed() { return S().pointerPressed; }
+bool Input::padUsed() { return S().padUsed; }
+
+namespace {
+// Pad events become this frame's focus moves, back key and South's finger.
+void ApplyPadEvents(State& s) {
+    s.navDown = 0;
+    s.submitDown = false;
+    s.padUsed = false;
+    for (const PadEvent& e : s.padQueued) {
+        if (e.down) s.padUsed = true;
+        const unsigned bit = 1u << (static_cast<unsigned>(e.source) & 31u);
+        switch (e.button) {
+            case PadButton::East:
+                if (e.down) s.backQueued = true;
+                break;
+            case PadButton::South:
+                if (e.down) {
+                    const bool first = s.southHolders == 0;
+                    s.southHolders |= bit;
+                    if (!first) break;
+                    if (Input::southPressesFocus) {
+                        s.submitDown = true;
+                        s.southToFocus = true;
+                    } else {
+                        s.southToFocus = false;
+                        s.southFinger = Input::LowestFreeFinger();
+                        s.queue.push_back({EventKind::Press, s.southFinger, Screen::center(), true});
+                    }
+                } else {
+                    if (!(s.southHolders & bit)) break;
+                    s.southHolders &= ~bit;
+                    if (s.southHolders != 0) break;
+                    if (s.southFinger >= 0 && Input::IsDown(s.southFinger))
+                        s.queue.push_back({EventKind::Release, s.southFinger, {}, true});
+                    s.southFinger = -1;
+                    s.southToFocus = false;
+                }
+                break;
+            default:
+                if (e.down) s.navDown |= 1u << static_cast<unsigned>(e.button);
+                break;
+        }
+    }
+    s.padQueued.clear();
+}
+}  // namespace
+
 void Input::Press(int finger, Vector2 p) { S().queue.push_back({EventKind::Press, finger, p}); }
 void Input::Move(int finger, Vector2 p) { S().queue.push_back({EventKind::Move, finger, p}); }
 void Input::Release(int finger, bool canceled) {
@@ -139,6 +204,8 @@ void Input::BeginFrame() {
     }
     // Apply queued events; stop at the first that would change a touch a second time, so every
     // phase a finger goes through is seen for at least one frame.
+    ApplyPadEvents(s);
+    s.pointerPressed = false;
     auto& changed = s.changed;
     changed.clear();
     while (!s.queue.empty()) {
@@ -155,6 +222,7 @@ void Input::BeginFrame() {
                     n.hidden = !multiTouchEnabled && othersHeld;
                     s.touches.push_back(n);
                     changed.push_back(e.finger);
+                    if (!e.fromPad) s.pointerPressed = true;
                 }
                 break;
             case EventKind::Move:
@@ -184,6 +252,7 @@ void Input::BeginFrame() {
 void Input::Reset() {
     S() = State{};
     multiTouchEnabled = true;
+    southPressesFocus = false;
 }
 
 }  // namespace tw

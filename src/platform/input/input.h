@@ -11,6 +11,11 @@ namespace tw {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
+// Gamepad buttons, and the keys that stand in for them (Space and Enter for South, the arrows
+// for the d-pad). South taps and holds like a finger unless a control has the focus, which it
+// then presses; East is the back key; the d-pad and stick move the focus.
+enum class PadButton { South, East, Up, Down, Left, Right };
+
 struct Touch {
     int fingerId = 0;
     Vector2 position;       // screen pixels, origin bottom-left
@@ -33,6 +38,18 @@ public:
     static void TakeBackKey();
     // A keyboard key by name ("F3", "F12") went down this frame: developer and desktop keys.
     static bool keyDown(std::string_view name);
+
+    // Gamepad and keyboard. A source is whoever holds the button (the harness 0, the pad 1, the
+    // keys 2 and up): South stays held while any source holds it.
+    static void PressPad(PadButton button, int source = 0);
+    static void ReleasePad(PadButton button, int source = 0);
+    static bool navDown(PadButton direction);  // a d-pad direction went down this frame
+    static bool submitDown();                  // South went down this frame and went to the focus
+    static bool pointerPressed();              // a finger or the mouse went down this frame
+    static bool padUsed();                     // a pad button or its key went down this frame
+    // Set by the interface each frame: while true, South presses the focused control instead of
+    // acting as a finger.
+    static inline bool southPressesFocus = false;
 
     // Sources. Events queue up and take effect at the next BeginFrame; a touch changes phase at
     // most once per frame, so a press and release given together still span two frames.
