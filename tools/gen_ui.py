@@ -205,6 +205,14 @@ def screen_panel(pid, title_string, extra_children=None, color=CREAM, back=True,
     return kids
 
 
+def challenge_entry(button_path):
+    """The way into challenge mode from the main menu: a button beside Animals (the corners above
+    are taken) that opens the lava level select."""
+    return button("Challenge", "CHALLENGE", (405, 140), (250, 120), PINK,
+                  [call(button_path, "Open", [], "OpenChallengeMode")], 34, anchor=(0.5, 0),
+                  extra=[{"type": "OpenChallengeMode", "challengeType": "FloorIsLava"}])
+
+
 def main_menu():
     """The sanctuary's menu over the 3D habitats: the middle of the screen stays open."""
     menu = lambda method, *args: call("#MainMenu", method, list(args), "UIMainMenu")
@@ -308,6 +316,7 @@ def main_menu():
         info,
         boost("DoubleCoins", "2×", PINK, "DOUBLE_COINS", "DoubleClickerCoinsAd", 150),
         boost("RareSighting", "★", VIOLET, "RARE_SIGHTING", "RareSightingAd", 390),
+        challenge_entry(path("Challenge")),
         round_button("PrevArrow", "‹", (90, -40), BLUE, [menu("PrevHabitat")], anchor=(0, 0.5), size=120),
         round_button("NextArrow", "›", (-90, -40), BLUE, [menu("NextHabitat")], anchor=(1, 0.5), size=120),
         collect,

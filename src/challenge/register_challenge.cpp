@@ -6,6 +6,7 @@
 #include "challenge/challenge_mode_prefab.h"
 #include "challenge/challenge_win_card.h"
 #include "challenge/enter_challenge_level.h"
+#include "challenge/open_challenge_mode.h"
 #include "challenge/ui_challenge_score_updater.h"
 #include "platform/automation/harness.h"
 #include "platform/scene/component_type.h"
@@ -55,6 +56,7 @@ void RegisterChallengeComponents() {
     registry.Register<ChallengeModeLevelSelect>();
     registry.Register<UIChallengeScoreUpdater>();
     registry.Register<ChallengeWinCard>();
+    registry.Register<OpenChallengeMode>();
     Harness::AddStateProvider("challenge", ChallengeState);
 }
 

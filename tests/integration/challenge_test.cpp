@@ -64,7 +64,8 @@ protected:
 
 TEST_F(ChallengeRun, AFirstWinAwardsOnceUnlocksTheNextLevelAndAReplayAwardsNothing) {
     Script s;
-    s.Add(Wait(1.0) + OpenLava());
+    // In from the sanctuary's main menu.
+    s.Add(Wait(1.0) + Click("UI/MainMenu/Safe/Content/Challenge") + Line({{"cmd", "wait"}, {"frames", 2}}));
     const int fresh = s.Add(State());
     const int lockedClick = s.Add(Click(LevelButton(2)));
     s.Add(Click(LevelButton(1)) + Wait(0.6));
@@ -92,6 +93,7 @@ TEST_F(ChallengeRun, AFirstWinAwardsOnceUnlocksTheNextLevelAndAReplayAwardsNothi
 
     const json& f = a[fresh]["challenge"];
     EXPECT_EQ(f["levelSelect"], "FloorIsLava") << f.dump();
+    EXPECT_EQ(a[fresh]["state"], "MAIN_MENU") << "the level select opens over the sanctuary";
     ASSERT_EQ(f["buttons"].size(), 12u) << f.dump();
     EXPECT_EQ(f["buttons"][0]["state"], "current");
     EXPECT_EQ(f["buttons"][0]["border"], true);
