@@ -1,6 +1,7 @@
 """The challenge screens, written by gen_challenge.py: one level select per series (a button per
 level: locked, the one to play now with its border, completed), the card a first win shows, and
-the level buttons' animator. They sit on their own canvas above the interface (ChallengeUI.json).
+the level buttons' animator. They sit on their own canvas above the interface and the services'
+overlay, whose buttons belong to the menu they cover (ChallengeUI.json).
 """
 import json
 
@@ -187,7 +188,7 @@ def animator():
 def write(levels):
     root = obj("ChallengeUI", [
         {"type": "RectTransform"},
-        {"type": "Canvas", "sortingOrder": 12},
+        {"type": "Canvas", "sortingOrder": 31},
         {"type": "CanvasScaler", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5},
     ], [level_select(series, ks) for series, ks in levels.items()] + [win_card(series) for series in levels])
     (OUT / "ChallengeUI.json").write_text(json.dumps(root, indent=1, ensure_ascii=False) + "\n")

@@ -159,7 +159,7 @@ def trophy_panel():
         hint, info, close,
     ])
     return obj("TrophyPanel", [
-        stretch(0), {"type": "Canvas", "sortingOrder": 13},
+        stretch(0), {"type": "Canvas", "sortingOrder": 32},
         {"type": "CanvasScaler", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5},
         {"type": "EmojiTrophyPanel", "trophies": [f"{path}/Card/Trophies/{n}:EmojiTrophy" for n, _, _ in EMOJIS]},
     ], [obj("Dim", [stretch(0), image("#1B1340C0", "Rectangle", 0, raycast=True)]),
