@@ -166,6 +166,14 @@ TEST_F(ChallengeRun, ThePlayerBotFinishesEveryLevelOfBothSeries) {
             ASSERT_EQ(st["challenge"]["level"], number) << level << " left early: " << st["challenge"].dump();
             ASSERT_FALSE(st.contains("death")) << level << ": " << st["death"] << " at x " << st["player"]["x"];
             complete = st["challenge"]["complete"].get<bool>();
+            if (complete) {
+                // The games service's lava achievements: past level 4, and past level 11.
+                const json& got = st["games"]["achievements"];
+                auto has = [&](const char* id) { return std::find(got.begin(), got.end(), id) != got.end(); };
+                const bool lava = series == "FloorIsLava";
+                EXPECT_EQ(has("tumblewick.lava_5"), lava && number > 4) << level << ": " << got.dump();
+                EXPECT_EQ(has("tumblewick.lava_12"), lava && number > 11) << level << ": " << got.dump();
+            }
         }
         EXPECT_TRUE(complete) << level << " not finished in 40 s";
     }
