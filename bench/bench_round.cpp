@@ -36,6 +36,7 @@
 #include "core/player_controller.h"
 #include "core/player_object.h"
 #include "game/register.h"
+#include "ghost/ghost_runner.h"
 #include "platform/audio/audio.h"
 #include "platform/base/log.h"
 #include "platform/base/random.h"
@@ -440,6 +441,9 @@ void BM_ScriptedSixtySecondRound(benchmark::State& state) {
     std::vector<FrameAllocs> busiest;  // tracing only: the frames that allocated
     if (tracing) busiest.reserve(kFrames);
     int deaths = 0, runs = 0;
+    // The frames that show the ghost of the best run (every run after the first), and what they allocate.
+    long long ghostFrames = 0, ghostAllocs = 0;
+    double ghostTotal = 0.0;
     for (auto _ : state) {
         bool wasDead = false, wasPlaying = false;
         for (int f = 0; f < kFrames; ++f) {
@@ -475,6 +479,11 @@ void BM_ScriptedSixtySecondRound(benchmark::State& state) {
                 counted += made;
                 worstAllocs = std::max(worstAllocs, made);
                 framesWithAllocs += made > 0;
+                if (GhostRunner::instance && GhostRunner::instance->shown() && !replayed) {
+                    ++ghostFrames;
+                    ghostAllocs += made;
+                    ghostTotal += ms;
+                }
             }
             PlayerObject* body = PlayerObject::CurrentPlayer();
             const bool dead = body && body->currentState == PlayerObject::PlayerStates::Dead;
@@ -495,6 +504,9 @@ void BM_ScriptedSixtySecondRound(benchmark::State& state) {
     state.counters["allocs_per_frame"] = static_cast<double>(counted) / measured;
     state.counters["worst_frame_allocs"] = static_cast<double>(worstAllocs);
     state.counters["frames_allocating"] = static_cast<double>(framesWithAllocs) / measured;
+    state.counters["ghost_frames"] = static_cast<double>(ghostFrames);
+    state.counters["ghost_allocs_per_frame"] = ghostFrames ? static_cast<double>(ghostAllocs) / ghostFrames : 0.0;
+    state.counters["ghost_mean_ms"] = ghostFrames ? ghostTotal / ghostFrames : 0.0;
     state.counters["runs"] = runs;
     state.counters["deaths"] = deaths;
     state.counters["objects"] = static_cast<double>(world.scene->objectCount());

@@ -448,6 +448,23 @@ def sound_row(i, category):
                                       "valueText": row + "/Percent:Text", "label": row + "/Label:Text"}], kids)
 
 
+def ghost_row(board):
+    """The row that turns the ghost of the best run on and off, between the sound rows and the buttons."""
+    looks = switch_looks("Ghosts")
+    looks["components"][0] = rect((0.5, 0.5), None, (350, 0), (150, 70))
+    for look in looks["children"]:
+        knob = look["children"][0]["components"][0]
+        look["children"][0]["components"][0] = rect((0.5, 0.5), None, (37 if knob["anchoredPosition"][0] > 0 else -37, 0),
+                                                     (56, 56))
+    row = board + "/Ghosts"
+    return obj("Ghosts", [rect((0.5, 0.5), None, (0, -432), (900, 84)), image(SOFT, radius=40, outline=5, raycast=True),
+                          {"type": "Button", "normalColor": "#FFFFFF", "pressedColor": "#D0C8E0",
+                           "disabledColor": "#B8B8C0A0", "onClick": [call(row, "Toggle", [], "GhostSwitch")]},
+                          {"type": "GhostSwitch", "on": row + "/Switch/On", "off": row + "/Switch/Off"}],
+               [obj("Label", [rect((0.5, 0.5), None, (-90, 0), (640, 70))] +
+                    text_components(38, INK, "MiddleLeft", None, False, "Settings_Ghosts", wrap=False)), looks])
+
+
 def language_page():
     page = content_path("Settings", "LanguagePage")
     buttons, ticks = [], []
@@ -483,7 +500,8 @@ def settings():
     mute["children"][0]["components"][1]["font"] = "Noto Sans"
     vibrate = toggle_tile("Vibrate", 235, "Settings_Vibration",
                           [call("#Settings", "ToggleHaptics", [], "UISettings")], [])
-    language = button("LanguageButton", "LANGUAGE", (-235, -540), (440, 160), BLUE,
+    ghosts = ghost_row(board)
+    language = button("LanguageButton", "LANGUAGE", (-235, -570), (440, 160), BLUE,
                       [call(content_path("Settings", "LanguagePage"), "SetActive", [True])], 46)
     language["children"][0]["components"][0] = rect((0, 0.5), (1, 1), (0, -4), (-36, -8))
     language["children"].append(obj("Current", [rect((0, 0), (1, 0.5), (0, 14), (-36, -10))] +
@@ -495,7 +513,8 @@ def settings():
             obj("Board", [rect((0.5, 0.5), None, (0, -130), (980, 1330)), image(CARD, radius=64, outline=8)],
                 [mute, vibrate] + [sound_row(i, c) for i, c in enumerate(sound_categories())] +
                 [language,
-                 button("CreditsButton", "CREDITS", (235, -540), (440, 160), VIOLET,
+                 ghosts,
+                 button("CreditsButton", "CREDITS", (235, -570), (440, 160), VIOLET,
                         [call(content_path("Settings", "Credits"), "SetActive", [True])], 46)]),
             credits_page, language_page()]
     names = [n for n, _ in LANGUAGES]

@@ -15,6 +15,7 @@
 #include "dressing/register_color_variants.h"
 #include "dressing/register_dressing.h"
 #include "endofround/register_endofround.h"
+#include "ghost/register_ghost.h"
 #include "hazards/register_hazards_animals.h"
 #include "hazards/register_hazards_terrain.h"
 #include "localisation/register_localisation.h"
@@ -62,6 +63,7 @@ void RegisterGameComponents() {
     RegisterEndOfRoundComponents();
     RegisterSanctuaryComponents();
     RegisterMenusComponents();
+    RegisterGhostComponents();
     RegisterAnalyticsServicesComponents();
     RegisterShellComponents();
     RegisterChallengeComponents();

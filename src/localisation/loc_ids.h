@@ -406,6 +406,7 @@ enum class LocIDs : int {
     PLAY = 399,
     RARE_SIGHTING = 400,
     Per_hour = 401,
+    Settings_Ghosts = 402,
 };
 
 TW_ENUM(LocIDs,
@@ -474,9 +475,9 @@ TW_ENUM(LocIDs,
         Hint_05, HUD_Tap_To_Jump, HUD_Tap_To_Climb, HUD_Grab_Coins, HUD_Best, RESUME, RESTART, SANCTUARY, Coming_soon, POWER_UP, POWER_UP_prompt, Rate_Thanks, Upgrade_prompt, Credits_body, DETAILS,
         EOR_Distance, EOR_New_Best, EOR_Ready,
         Settings_Vibration, Volume_SFX, Volume_VO, Volume_KVOX_SFX, Volume_Ambience, Volume_Music, Volume_UI,
-        PLAY, RARE_SIGHTING, Per_hour)
+        PLAY, RARE_SIGHTING, Per_hour, Settings_Ghosts)
 
-inline constexpr int kLocIdCount = 399;  // members besides None
-inline constexpr int kLocTableLines = 401;
+inline constexpr int kLocIdCount = 400;  // members besides None
+inline constexpr int kLocTableLines = 402;
 
 }  // namespace tw

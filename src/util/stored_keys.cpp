@@ -44,7 +44,7 @@ namespace {
 constexpr std::array kAll{
     AdNetworkAppKeyAndroid, AdNetworkAppKeyIOS, AfterFirstRound, CheckPoint, Coins, CrossPromoPanel, CrossPromoVersion, CurrentLanguage, Distance,
     DoubleCoinsStart, EmojiUnlocked, FTUEPanel1Acknowledged, FTUEPanel4Acknowledged, FTUEPanel5Acknowledged,
-    FTUEPanel7Acknowledged, FirstCharacterUnlocked, FirstInteraction, FirstPlay, FtueLevelPlayed, Goat,
+    FTUEPanel7Acknowledged, FirstCharacterUnlocked, FirstInteraction, FirstPlay, FtueLevelPlayed, Ghosts, Goat,
     HasAcceptedNotiPopup, HighScore, JackpotTurns, JungleVisited, LanguageDetected, LastAppExit, LastCharacter,
     LastCharacter1, LastCharacter2, Mute, NewCharacter, NotiPopupOffered, PlayedGameOnce, Players, RandomCoinVal, RareSightingStart,
     RateMeFlowFinished, RateMeResurfaceRounds, RateMeShown, Region, Reg, RoundsPlayed, ShouldShowFTUEPanel2,
@@ -66,6 +66,7 @@ ComposedKey IsUnlocked(std::string_view characterName) { return Compose(IsUnlock
 ComposedKey PlayerEXP(std::string_view characterName) { return Compose(PlayerEXPPrefix, characterName); }
 ComposedKey CurrentCoins(std::string_view environmentName) { return Compose(CurrentCoinsPrefix, environmentName); }
 ComposedKey CurrentLevel(std::string_view environmentName) { return Compose(CurrentLevelPrefix, environmentName); }
+ComposedKey GhostRun(std::string_view environmentName) { return Compose(GhostRunPrefix, environmentName); }
 ComposedKey SavedCoinAccumulation(std::string_view environmentName) {
     return Compose(SavedCoinAccumulationPrefix, environmentName);
 }

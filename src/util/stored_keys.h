@@ -101,6 +101,8 @@ inline constexpr StoredKey FirstInteraction{"FirstInteraction", StoredKey::Flag,
 inline constexpr StoredKey FirstPlay{"FirstPlay", StoredKey::Flag, 1};
 inline constexpr StoredKey FtueLevelPlayed{"FtueLevelPlayed", StoredKey::Flag, 0};
 inline constexpr StoredKey Goat{"Goat", StoredKey::Int, 0};  // clock seconds of the last free-coins bonus
+// The ghost of the best run is shown in later runs; on when absent.
+inline constexpr StoredKey Ghosts{"Ghosts", StoredKey::Flag, 1};
 inline constexpr StoredKey HasAcceptedNotiPopup{"HasAcceptedNotiPopup", StoredKey::Flag, 0};
 inline constexpr StoredKey HighScore{"HighScore", StoredKey::Int, 0};
 // Absent: the end-of-round screen's turnsBetweenJackpot; read with ReadInt(JackpotTurns, that).
@@ -140,6 +142,8 @@ inline constexpr StoredKey PlayerEXPPrefix{"PlayerEXP_", StoredKey::Int, 0};
 inline constexpr StoredKey CurrentCoinsPrefix{"CurrentCoins", StoredKey::Int, 0};
 inline constexpr StoredKey CurrentLevelPrefix{"CurrentLevel", StoredKey::Int, 0};
 inline constexpr StoredKey SavedCoinAccumulationPrefix{"SavedCoinAccumulation", StoredKey::String, "0"};
+// The best run per environment (member name in capitals), as the ghost recording encodes it.
+inline constexpr StoredKey GhostRunPrefix{"GhostRun", StoredKey::String, ""};
 inline constexpr StoredKey HabitatDataPrefix{"HabitatData_", StoredKey::String, ""};  // JSON record
 // The player's level of a sound category, a whole percent 0..100, by the mixer's category name.
 inline constexpr StoredKey VolumePrefix{"Volume", StoredKey::Int, 100};
@@ -160,6 +164,7 @@ ComposedKey CurrentCoins(std::string_view environmentName);
 ComposedKey CurrentLevel(std::string_view environmentName);
 ComposedKey SavedCoinAccumulation(std::string_view environmentName);
 ComposedKey HabitatData(int habitatIndex);
+ComposedKey GhostRun(std::string_view environmentName);
 // By the sound category's name: "Music" -> "VolumeMusic".
 ComposedKey Volume(std::string_view categoryName);
 // By the challenge type's member name, its first letter upper-cased: "Cave" -> "CaveChallenge".
@@ -178,6 +183,8 @@ template <ReflectedEnum E>
 ComposedKey CurrentLevel(E environment) { return CurrentLevel(MemberName(environment)); }
 template <ReflectedEnum E>
 ComposedKey SavedCoinAccumulation(E environment) { return SavedCoinAccumulation(MemberName(environment)); }
+template <ReflectedEnum E>
+ComposedKey GhostRun(E environment) { return GhostRun(MemberName(environment)); }
 template <ReflectedEnum E>
 ComposedKey ChallengeKey(E challengeType) { return ChallengeKey(MemberName(challengeType)); }
 template <ReflectedEnum E>
