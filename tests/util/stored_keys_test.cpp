@@ -42,7 +42,7 @@ TEST_F(StoredKeysTest, EveryFixedKeyHasItsNameTypeAndAbsentValue) {
         {"FTUEPanel1Acknowledged", T::Flag, 0, ""}, {"FTUEPanel4Acknowledged", T::Flag, 0, ""},
         {"FTUEPanel5Acknowledged", T::Flag, 0, ""}, {"FTUEPanel7Acknowledged", T::Flag, 0, ""},
         {"FirstCharacterUnlocked", T::Flag, 0, ""}, {"FirstInteraction", T::Flag, 0, ""},
-        {"FirstPlay", T::Flag, 1, ""}, {"FtueLevelPlayed", T::Flag, 0, ""}, {"Goat", T::Int, 0, ""},
+        {"FirstPlay", T::Flag, 1, ""}, {"FtueLevelPlayed", T::Flag, 0, ""}, {"Ghosts", T::Flag, 1, ""}, {"Goat", T::Int, 0, ""},
         {"HasAcceptedNotiPopup", T::Flag, 0, ""}, {"HighScore", T::Int, 0, ""}, {"JackpotTurns", T::Int, 0, ""},
         {"JungleVisited", T::Flag, 0, ""}, {"LanguageDetected", T::Flag, 0, ""}, {"LastAppExit", T::String, 0, "0"},
         {"LastCharacter", T::Int, 0, ""}, {"LastCharacter1", T::Int, 0, ""}, {"LastCharacter2", T::Int, 0, ""},
@@ -78,7 +78,7 @@ TEST_F(StoredKeysTest, AFreshInstallReadsTheAbsentValues) {
             case StoredKey::String: EXPECT_EQ(StoredKeys::ReadString(k), k.absentText) << k.name; break;
         }
     }
-    EXPECT_EQ(trueFlags, (std::set<std::string>{"FirstPlay", "NewCharacter", "Vibrate"}));
+    EXPECT_EQ(trueFlags, (std::set<std::string>{"FirstPlay", "Ghosts", "NewCharacter", "Vibrate"}));
     EXPECT_EQ(StoredKeys::ReadInt(StoredKeys::JackpotTurns, 5), 5);  // absent: the caller's setting
     EXPECT_EQ(StoredKeys::ReadInt(StoredKeys::ChallengeKey("Cave")), 1);
     EXPECT_EQ(StoredKeys::ReadInt(StoredKeys::ChallengeLastViewedKey("Cave"), 12), 12);
