@@ -457,10 +457,11 @@ def ghost_row(board):
         look["children"][0]["components"][0] = rect((0.5, 0.5), None, (37 if knob["anchoredPosition"][0] > 0 else -37, 0),
                                                      (56, 56))
     row = board + "/Ghosts"
-    return obj("Ghosts", [rect((0.5, 0.5), None, (0, -432), (900, 84)), image(SOFT, radius=40, outline=5, raycast=True),
+    return obj("Ghosts", [rect((0.5, 0.5), None, (0, -440), (900, 80)), image(SOFT, radius=40, outline=5, raycast=True),
                           {"type": "Button", "normalColor": "#FFFFFF", "pressedColor": "#D0C8E0",
                            "disabledColor": "#B8B8C0A0", "onClick": [call(row, "Toggle", [], "GhostSwitch")]},
-                          {"type": "GhostSwitch", "on": row + "/Switch/On", "off": row + "/Switch/Off"}],
+                          {"type": "GhostSwitch", "on": row + "/Switch/On", "off": row + "/Switch/Off",
+                           "label": row + "/Label:Text", "knobSwitch": row + "/Switch"}],
                [obj("Label", [rect((0.5, 0.5), None, (-90, 0), (640, 70))] +
                     text_components(38, INK, "MiddleLeft", None, False, "Settings_Ghosts", wrap=False)), looks])
 

@@ -25,7 +25,7 @@ public:
     static constexpr int kMaxSteps = 30000;
 
     // Editor data.
-    float alpha = 0.45f;  // how much of the ghost shows
+    float alpha = 0.4f;  // how much of the ghost shows
 
     // Stored "Ghosts" (on when absent). Switching off hides the ghost at once; recording goes on.
     static bool Enabled();
