@@ -10,6 +10,17 @@ std::vector<GameSkin>* RosterProgressionHooks::Catalogue() {
     return PlayerController::instance ? &PlayerController::instance->skinInfo : nullptr;
 }
 
+int RosterProgressionHooks::FoodRequiredForLevel(int age) {
+    if (const SanctuaryHook* s = SanctuaryHook::instance)
+        if (int food = s->FoodRequiredForAge(age); food >= 0) return food;
+    return ProgressionHooks::FoodRequiredForLevel(age);
+}
+
+bool RosterProgressionHooks::IsHabitatFull(Environments environment) {
+    if (const SanctuaryHook* s = SanctuaryHook::instance) return s->IsHabitatFull(environment);
+    return ProgressionHooks::IsHabitatFull(environment);
+}
+
 float RosterProgressionHooks::WallJumpHeight(int age) {
     if (auto* roster = PlayerController::instance) {
         const auto& heights = roster->wallJumpHeightsPerAge;

@@ -81,6 +81,10 @@ public:
     virtual void StartRescue() = 0;
     virtual bool CanAffordHabitatUpgrade(int coins) const = 0;
     virtual void ShowReward(int characterIndex, const std::string& model, const std::string& name) = 0;
+    // The sanctuary's tables for the catalogue: food to grow from an age (-1: no table), and
+    // whether the habitat of an environment has room left.
+    virtual int FoodRequiredForAge(int age) const { return -1; }
+    virtual bool IsHabitatFull(Environments environment) const { return false; }
     static inline SanctuaryHook* instance = nullptr;
 };
 

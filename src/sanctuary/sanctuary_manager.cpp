@@ -196,6 +196,11 @@ int SanctuaryManager::FoodRequiredForAge(int age) const {
                                                                            : 0;
 }
 
+bool SanctuaryManager::IsHabitatFull(Environments environment) const {
+    const Habitat* h = HabitatFor(environment);
+    return h && h->IsFull();
+}
+
 void SanctuaryManager::Init() {
     for (const Ref<Habitat>& h : habitats)
         if (h) h->Init();

@@ -92,7 +92,8 @@ public:
     int GetCaptureRarity();
     int GetCaptureCharacterIndex();
     int GetHabitatCoinPileSizeIndex(int coins, int level) const;
-    int FoodRequiredForAge(int age) const;
+    int FoodRequiredForAge(int age) const override;  // 0 past the table
+    bool IsHabitatFull(Environments environment) const override;
 
     // Whether the animals' animation set is in the content (the animals stand still without it).
     bool HasAnimalAnimations() const { return hasAnimalAnimations_; }

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "platform/base/log.h"
+#include "core/roster_progression_hooks.h"
 #include "platform/base/random.h"
 #include "sanctuary_fixture.h"
 #include "util/stored_keys.h"
@@ -369,6 +370,29 @@ TEST_F(SanctuaryFixture, TheLastExitOnlyMovesForward) {
     EXPECT_EQ(manager->LastAppExit(), later);
     StoredKeys::WriteString(StoredKeys::LastAppExit, "soon");
     EXPECT_EQ(manager->LastAppExit(), 0) << "unreadable reads as absent";
+}
+
+}  // namespace
+}  // namespace tw::test
+
+namespace tw::test {
+namespace {
+
+// The catalogue asks the round's hooks, which ask the sanctuary: its food table and habitat room.
+TEST_F(SanctuaryFixture, TheCatalogueGrowsAndHousesByTheSanctuarysTables) {
+    Add("C1", S, Rarity::COMMON, true);
+    Add("C2", S, Rarity::COMMON, true);
+    Add("J", J, Rarity::COMMON, false, 1);
+    Build();
+    manager->foodRequiredForLevel = {7, 9, 0};
+    RosterProgressionHooks& round = RosterProgressionHooks::Shared();
+    EXPECT_EQ(round.FoodRequiredForLevel(0), 7);
+    EXPECT_EQ(round.FoodRequiredForLevel(1), 9);
+    EXPECT_EQ(round.FoodRequiredForLevel(2), 0);
+    EXPECT_TRUE(round.IsHabitatFull(S)) << "two owned fill a level-0 savannah";
+    EXPECT_FALSE(round.IsHabitatFull(J));
+    At(0).SetCurrentLevel(1);
+    EXPECT_FALSE(round.IsHabitatFull(S));
 }
 
 }  // namespace
