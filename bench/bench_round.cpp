@@ -52,6 +52,7 @@
 #include "platform/scene/time.h"
 #include "platform/store/prefs.h"
 #include "platform/store/settings_store.h"
+#include "util/stored_keys.h"
 
 // ---- counting allocations ------------------------------------------------------------------
 
@@ -447,6 +448,9 @@ void BM_ScriptedSixtySecondRound(benchmark::State& state) {
     for (auto _ : state) {
         bool wasDead = false, wasPlaying = false;
         for (int f = 0; f < kFrames; ++f) {
+            // The game opens in the sanctuary: its play button loads the run.
+            if (f == 2 && GameController::instance && GameController::currentState == GameStates::MAIN_MENU)
+                GameController::instance->LoadGame(Environments::SAVANNAH);
             const int phase = f % kTapEvery;
             const int hold = (f / kTapEvery) % 2 ? 20 : 4;
             if (phase == 0) Input::Press(0, Screen::center());
@@ -614,6 +618,68 @@ void BM_BotTenMinutes(benchmark::State& state) {
     if (tracing) PrintSites(std::atoi(sites), steadyFrames, replayFrames, std::move(busiest));
 }
 BENCHMARK(BM_BotTenMinutes)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The ghost of the best run: a first run with one tap (the animal runs on until the course stops
+// it), then, in a fresh game with that run in its store, a second run with its ghost. Reports the second run's frames while the ghost shows: mean_ms (target < 0.25)
+// and allocs_per_frame (target 0). taskset -c 0 ./tw_bench --benchmark_filter=Ghost
+void BM_RoundWithGhost(benchmark::State& state) {
+    constexpr float kFrame = 1.0f / 60.0f;
+    using Clock = std::chrono::steady_clock;
+    double total = 0.0, worst = 0.0;
+    long long frames = 0, allocs = 0;
+    long long plainFrames = 0, plainAllocs = 0;  // the first run's frames, without a ghost
+    std::string best;
+    for (auto _ : state) {
+        for (int round = 0; round < 2; ++round) {
+            // Each run in a fresh game, as a later session of the player's: the second one finds
+            // the first one's recording in the store.
+            RoundWorld world;
+            std::string error;
+            if (!world.Open(&error)) {
+                state.SkipWithError(error.c_str());
+                return;
+            }
+            if (round == 1) StoredKeys::WriteString(StoredKeys::GhostRun(Environments::SAVANNAH), best);
+            auto frame = [&] { world.scene->Frame(kFrame); };
+            frame();
+            frame();
+            if (GameController::instance) GameController::instance->LoadGame(Environments::SAVANNAH);
+            for (int f = 0; f < 30; ++f) frame();
+            Input::Press(0, Screen::center());
+            frame();
+            Input::Release(0);
+            frame();
+            for (int f = 0; f < 60 * 30 && GameController::currentState == GameStates::PLAYING; ++f) {
+                const bool shown = GhostRunner::instance && GhostRunner::instance->shown();
+                const long long before = gAllocations.load();
+                gCounting = true;
+                const auto start = Clock::now();
+                frame();
+                const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+                gCounting = false;
+                if (round == 0) {
+                    ++plainFrames;
+                    plainAllocs += gAllocations.load() - before;
+                }
+                if (!shown) continue;
+                ++frames;
+                allocs += gAllocations.load() - before;
+                total += ms;
+                worst = std::max(worst, ms);
+            }
+            for (int f = 0; f < 60 * 5 && GameController::currentState != GameStates::EOR; ++f) frame();
+            for (int f = 0; f < 5; ++f) frame();  // the end screen's first steps keep the run
+            if (round == 0) best = StoredKeys::ReadString(StoredKeys::GhostRun(Environments::SAVANNAH));
+
+        }
+    }
+    state.counters["ghost_frames"] = static_cast<double>(frames);
+    state.counters["mean_ms"] = frames ? total / frames : 0.0;
+    state.counters["worst_ms"] = worst;
+    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / frames : 0.0;
+    state.counters["no_ghost_allocs_per_frame"] = plainFrames ? static_cast<double>(plainAllocs) / plainFrames : 0.0;
+}
+BENCHMARK(BM_RoundWithGhost)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tw

@@ -38,10 +38,12 @@ struct Fnv {
             Text("-");
             return;
         }
+        // Names and nesting only: the pieces are live objects that move along the course, and
+        // their obstacles move and come and go while they are played.
         Text(o->name());
         const Transform* t = o->transform();
-        const Vector3 p = t->localPosition(), s = t->localScale();
-        for (float f : {p.x, p.y, p.z, s.x, s.y, s.z}) Number(f);
+        const uint32_t n = static_cast<uint32_t>(t->childCount());
+        Bytes(&n, sizeof n);
         for (const Transform* c : t->children()) Object(c->gameObject());
     }
 };

@@ -36,8 +36,8 @@ public:
     Vector2 position() const;
     int recordedSteps() const { return static_cast<int>(xs_.size()); }
 
-    // The fingerprint of the course the round runs on: the kits of every tier and the start piece,
-    // their shapes, and the fixed step.
+    // The fingerprint of the course the round runs on: the kits of every tier and the start piece
+    // (their names and the names and nesting of what they hold), and the fixed step.
     static uint32_t CourseFingerprint();
 
     void Fields(FieldVisitor& v) override;
