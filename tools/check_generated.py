@@ -18,11 +18,12 @@ import sys
 import tempfile
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
-GENERATORS = ["gen_kits.py", "gen_test_course.py", "gen_characters.py", "gen_sanctuary_art.py", "gen_challenge.py", "gen_emoji.py"]
+GENERATORS = ["gen_kits.py", "gen_test_course.py", "gen_characters.py", "gen_sanctuary_art.py", "gen_challenge.py", "gen_emoji.py",
+              "gen_promo_bundle.py"]
 # Folders one generator writes entirely (emptied before it runs).
 OWNED = ["data/content/templates/kits", "data/content/models/characters", "data/content/models/sanctuary",
          "data/content/templates/sanctuary", "data/content/templates/challenge",
-         "data/content/templates/emoji"]
+         "data/content/templates/emoji", "data/Android"]
 
 
 def differences(a, b, rel=""):

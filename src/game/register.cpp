@@ -13,6 +13,7 @@
 #include "core/register_core.h"
 #include "core/register_hud.h"
 #include "dressing/register_color_variants.h"
+#include "crosspromo/register_crosspromo.h"
 #include "dressing/register_dressing.h"
 #include "endofround/register_endofround.h"
 #include "ghost/register_ghost.h"
@@ -68,6 +69,7 @@ void RegisterGameComponents() {
     RegisterShellComponents();
     RegisterChallengeComponents();
     RegisterEmojiComponents();
+    RegisterCrossPromoComponents();
 }
 
 }  // namespace tw
