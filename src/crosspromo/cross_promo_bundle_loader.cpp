@@ -6,6 +6,7 @@
 #include "platform/gui/canvas.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
+#include "platform/services/analytics_sink.h"
 #include "platform/services/bundle_archive.h"
 #include "platform/services/bundle_request.h"
 #include "platform/services/remote_settings_file.h"
@@ -29,7 +30,7 @@ void CrossPromoBundleLoader::LogError(const std::string& message) const {
 void CrossPromoBundleLoader::SendEvent(const std::string& name, const nlohmann::ordered_json& values) const {
     nlohmann::ordered_json event = {{"name", name}, {"params", values}};
     sentEvents_.push_back(event);
-    Debug::Log("[CROSSPROMO] analytics " + event.dump());
+    AnalyticsSink::Record("engine", name, values);
 }
 
 void CrossPromoBundleLoader::Awake() {

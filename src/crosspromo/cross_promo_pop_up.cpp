@@ -11,7 +11,9 @@
 #include "platform/render/texture.h"
 #include "platform/scene/field_json.h"
 #include "platform/scene/game_object.h"
+#include "platform/services/analytics_sink.h"
 #include "platform/services/bundle_archive.h"
+#include "platform/services/link_opener.h"
 #include "platform/services/bundle_request.h"
 
 namespace tw {
@@ -37,7 +39,7 @@ std::string LanguageNow() {
 
 void SendNoAd() {
     Debug::LogError("No ad to show selected");
-    Debug::Log("[CROSSPROMO] analytics {\"name\":\"Cross Promo No ad to show\",\"params\":{}}");
+    AnalyticsSink::Record("engine", "Cross Promo No ad to show", nlohmann::ordered_json::object());
 }
 
 }  // namespace
@@ -212,7 +214,8 @@ std::string CrossPromoPopUp::AttributionLink(const std::string& androidID, Popup
 void CrossPromoPopUp::OpenAttributionLink(const std::string&, const std::string& androidID, PopupTypes popupType) {
     const std::string link = AttributionLink(androidID, popupType);
     openedLinks_.push_back(link);
-    Debug::Log("[CROSSPROMO] opening " + link);
+    std::string why;
+    if (!LinkOpener::Open(link, &why)) Debug::LogError("[CROSSPROMO] the store link " + link + " was not opened: " + why);
 }
 
 void CrossPromoPopUp::ClosePopup() {

@@ -132,6 +132,12 @@ TEST_F(CrossPromoIntegrationTest, ShippedBundleThenVersionThreeFromTheServerThen
         const std::string link = promo["popup"]["links"][0];
         EXPECT_NE(link.find("?pid=CrossPromo&c=Tumblewick&af_adset=Icon"), std::string::npos) << link;
         EXPECT_EQ(link.find("tumblewick?"), std::string::npos) << "never a link to this app: " << link;
+        // The loader's reports went to the engine's analytics.
+        const json analytics = game.Send(R"({"cmd":"analytics"})");
+        std::vector<std::string> names;
+        for (const json& e : analytics["events"])
+            if (e["service"] == "engine" && e["name"].get<std::string>().rfind("CrossPromo", 0) == 0) names.push_back(e["name"]);
+        EXPECT_EQ(names, (std::vector<std::string>{"CrossPromoSuccess", "CrossPromoWarning"})) << analytics.dump();
         EXPECT_EQ(game.Send(R"({"cmd":"quit"})")["ok"], true);
     }
     // The next start loads the stored version from the cache, not the refused one (no remote
