@@ -286,7 +286,7 @@ def close_button(name, r, method):
 
 
 def templates():
-    canvas = node("CrossPromoCanvas", [rect(**FULL), {"type": "Canvas", "sortingOrder": 20},
+    canvas = node("CrossPromoCanvas", [rect(**FULL), {"type": "Canvas", "sortingOrder": 40},
                                        {"type": "CanvasScaler", "referenceResolution": [1080, 1920],
                                         "matchWidthOrHeight": 0.5}])
     panel_window = node("PanelWindow", [rect(**FULL)], [
@@ -322,7 +322,7 @@ def templates():
             close_button("Close", rect(anchor_min=(1, 1), pos=(-90, -85), size=(110, 110)), "ClosePopup"),
         ]),
     ], active=False)
-    icon_window = node("IconWindow", [rect(anchor_min=(0, 0.62), pivot=(0, 0.5), pos=(40, 0), size=(230, 230))], [
+    icon_window = node("IconWindow", [rect(anchor_min=(0, 0.47), pivot=(0, 0.5), pos=(40, 0), size=(230, 230))], [
         node("Icon", [rect(**FULL), {"type": "Image", "color": "#FFFFFF", "raycastTarget": True},
                       {"type": "Button"}]),
         node("Badge", [rect(anchor_min=(0.5, 0), pos=(0, 0), size=(230, 70)),
