@@ -11,6 +11,7 @@
 #include "platform/services/bundle_request.h"
 #include "platform/services/remote_settings_file.h"
 #include "platform/store/prefs.h"
+#include "util/stored_keys.h"
 #include "platform/store/settings_store.h"
 
 namespace tw {
@@ -69,7 +70,7 @@ void CrossPromoBundleLoader::LoadBundle() {
             LoadLocally();
             return;
         case LoadType::cloudStorage: {
-            const int version = Prefs::GetInt(lastSuccessfulBundleVersionKey, 0);
+            const int version = StoredKeys::ReadInt(StoredKeys::CrossPromoVersion);
             if (version >= 1) {
                 Log("[CROSSPROMO] Loading from Cloud storage.");
                 StartCloudLoad(version);
@@ -100,7 +101,7 @@ void CrossPromoBundleLoader::SetVersionRemoteSetting() {
     remoteVersion = version && *version > 0 ? *version : 0;
     crossPromoEnabled = remote.Bool("CrossPromoEnabled").value_or(true);
     crossPromoPanel = remote.Bool("CrossPromoPanel").value_or(false);
-    Prefs::SetInt("CrossPromoPanel", crossPromoPanel ? 1 : 0);
+    StoredKeys::WriteInt(StoredKeys::CrossPromoPanel, crossPromoPanel ? 1 : 0);
     Log(std::string("[CROSSPROMO] Remote Settings updated, crossPromoEnabled = '") + TrueFalse(crossPromoEnabled) +
         "', remoteVersion = '" + std::to_string(remoteVersion));
     if (!crossPromoEnabled) return;
@@ -144,7 +145,7 @@ Sequence CrossPromoBundleLoader::LoadCloudStorage(std::string url, int version) 
         const std::string firstError = request->error();
         lastError_ = firstError;
         Debug::LogError("[CROSSPROMO] bundle version " + std::to_string(version) + " refused: " + firstError);
-        const int last = Prefs::GetInt(lastSuccessfulBundleVersionKey, 0);
+        const int last = StoredKeys::ReadInt(StoredKeys::CrossPromoVersion);
         Log("[CROSSPROMO] WWW error, trying to grab the last cached version ('" + std::to_string(last) + "')...");
         std::shared_ptr<BundleRequest> old;
         std::string secondError;
@@ -174,7 +175,7 @@ Sequence CrossPromoBundleLoader::LoadCloudStorage(std::string url, int version) 
     } else {
         taken = request->bundle();
         source = request->fromCache() ? "cache" : "download";
-        const int last = Prefs::GetInt(lastSuccessfulBundleVersionKey, 0);
+        const int last = StoredKeys::ReadInt(StoredKeys::CrossPromoVersion);
         values["LastSuccessfulVersion"] = last;
         values["RemoteVersion"] = remoteVersion;
         Log("[CROSSPROMO] Opened bundle ok, checking lastSuccessfulVersion '" + std::to_string(last) +
@@ -197,7 +198,7 @@ Sequence CrossPromoBundleLoader::LoadCloudStorage(std::string url, int version) 
             if (!hash.empty()) {
                 Log("[CROSSPROMO] ...downloaded successfully. Using!, ");
                 BundleCache::Get().ClearOtherCachedVersions(bundleName, hash);
-                Prefs::SetInt(lastSuccessfulBundleVersionKey, remoteVersion);
+                StoredKeys::WriteInt(StoredKeys::CrossPromoVersion, remoteVersion);
                 Prefs::Save();
                 values["ManifestHash"] = hash;
                 values["Success"] = "Using downloaded version";
@@ -305,13 +306,13 @@ bool CrossPromoBundleLoader::CanShowPopups() const {
 
 bool CrossPromoBundleLoader::ClearBundleCache() {
     if (!BundleCache::Get().ClearCache()) return false;
-    Prefs::SetInt(lastSuccessfulBundleVersionKey, -1);
+    StoredKeys::WriteInt(StoredKeys::CrossPromoVersion, -1);
     Prefs::Save();
     return true;
 }
 
 std::string CrossPromoBundleLoader::StorageURL() const {
-    const std::string stored = Prefs::GetString(storageURLKey, "");
+    const std::string stored = StoredKeys::ReadString(StoredKeys::CrossPromoStorageURL);
     return stored.empty() ? cloudStorageURL : stored;
 }
 

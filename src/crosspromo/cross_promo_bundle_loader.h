@@ -33,9 +33,8 @@ public:
 
     static constexpr const char* pluginVersion = "2017.3";
     static constexpr const char* lastSuccessfulBundleVersionKey = "CrossPromoVersion";
-    // A stored address that replaces cloudStorageURL (a deployment setting; tests point it at a
-    // server of their own).
-    static constexpr const char* storageURLKey = "CrossPromoStorageURL";
+    // The stored "CrossPromoStorageURL", when set, replaces cloudStorageURL (a deployment
+    // setting; tests point it at a server of their own).
     static constexpr float kWaitSeconds = 0.3f;
     static inline CrossPromoBundleLoader* inst = nullptr;
 

@@ -4,6 +4,7 @@
 #include "crosspromo/cross_promo_pop_up.h"
 #include "platform/base/log.h"
 #include "platform/store/prefs.h"
+#include "util/stored_keys.h"
 
 namespace tw {
 
@@ -33,7 +34,7 @@ void CrossPromoPanelPopupOnStartup::OpenPanelWhenPossible() {
 Sequence CrossPromoPanelPopupOnStartup::OpenPanelWhenAllowed() {
     while (!CrossPromoBundleLoader::inst || !CrossPromoBundleLoader::inst->CanShowPopups()) co_await WaitNextFrame{};
     CrossPromoBundleLoader* loader = CrossPromoBundleLoader::inst;
-    const int panel = Prefs::GetInt("CrossPromoPanel", 0), afterFirst = Prefs::GetInt("AfterFirstRound", 0);
+    const int panel = StoredKeys::ReadInt(StoredKeys::CrossPromoPanel), afterFirst = StoredKeys::ReadInt(StoredKeys::AfterFirstRound);
     loader->Log(std::string("[CROSSPROMO] Checking whether to popup panel - CrossPromoPopUp.instance exists = '") +
                 (CrossPromoPopUp::instance ? "True" : "False") + "', crossPromoPanel = '" + std::to_string(panel) +
                 "', panelShownOnce = '" + std::to_string(afterFirst) + "'");
@@ -43,7 +44,7 @@ Sequence CrossPromoPanelPopupOnStartup::OpenPanelWhenAllowed() {
         shown_ = true;
     } else {
         loader->Log("[CROSSPROMO] ...setting panel to show next time.");
-        Prefs::SetInt("AfterFirstRound", 1);
+        StoredKeys::WriteFlag(StoredKeys::AfterFirstRound, true);
         Prefs::Save();
     }
 }

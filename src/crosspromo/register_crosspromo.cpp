@@ -8,6 +8,7 @@
 #include "platform/services/bundle_archive.h"
 #include "platform/services/bundle_request.h"
 #include "platform/store/prefs.h"
+#include "util/stored_keys.h"
 #include "platform/store/settings_store.h"
 
 namespace tw {
@@ -41,7 +42,7 @@ void CrossPromoState(nlohmann::ordered_json& state) {
     out["busy"] = loader->isBusyUpdatingAssetBundle;
     out["enabled"] = loader->crossPromoEnabled;
     out["remoteVersion"] = loader->remoteVersion;
-    out["storedVersion"] = Prefs::GetInt(CrossPromoBundleLoader::lastSuccessfulBundleVersionKey, 0);
+    out["storedVersion"] = StoredKeys::ReadInt(StoredKeys::CrossPromoVersion);
     out["url"] = loader->FullURL();
     out["cached"] = BundleCache::Get().Versions(loader->bundleName);
     out["bundlesSet"] = loader->bundleSetCount();

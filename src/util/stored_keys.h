@@ -87,6 +87,8 @@ inline constexpr StoredKey CheckPoint{"CheckPoint", StoredKey::Int, 0};
 inline constexpr StoredKey Coins{"Coins", StoredKey::Int, 0};
 inline constexpr StoredKey CrossPromoPanel{"CrossPromoPanel", StoredKey::Int, 0};
 inline constexpr StoredKey CrossPromoVersion{"CrossPromoVersion", StoredKey::Int, 0};  // -1 after a cache clear
+// The promotion bundle store's address; empty: the loader's own (a deployment setting).
+inline constexpr StoredKey CrossPromoStorageURL{"CrossPromoStorageURL", StoredKey::String, ""};
 // Absent: 0, or the default language of the string service reading it (each uses its own numbering).
 inline constexpr StoredKey CurrentLanguage{"CurrentLanguage", StoredKey::Int, 0};
 inline constexpr StoredKey Distance{"Distance", StoredKey::Int, 0};

@@ -11,7 +11,7 @@
 #include "crosspromo/cross_promo_pop_up.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
-#include "platform/store/prefs.h"
+#include "util/stored_keys.h"
 
 namespace tw {
 namespace {
@@ -47,14 +47,11 @@ TEST(CrossPromoBundleLoaderTest, AddressesFollowTheStoreLayout) {
         loader->loadType = c.type;
         loader->cloudBucket = c.bucket;
         loader->platformName = c.platform;
-        if (c.stored.empty())
-            Prefs::DeleteKey(CrossPromoBundleLoader::storageURLKey);
-        else
-            Prefs::SetString(CrossPromoBundleLoader::storageURLKey, c.stored);
+        StoredKeys::WriteString(StoredKeys::CrossPromoStorageURL, c.stored);
         EXPECT_EQ(loader->FullURL(), c.full) << c.what;
         EXPECT_EQ(loader->ManifestURL(), c.manifest) << c.what;
     }
-    Prefs::DeleteKey(CrossPromoBundleLoader::storageURLKey);
+    StoredKeys::WriteString(StoredKeys::CrossPromoStorageURL, "");
     loader->platformName = "Android";
     EXPECT_EQ(std::filesystem::path(loader->DefaultBundlePath()).filename(), "crosspromo");
     EXPECT_EQ(std::filesystem::path(loader->DefaultBundlePath()).parent_path().filename(), "Android");

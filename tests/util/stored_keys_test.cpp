@@ -37,7 +37,8 @@ TEST_F(StoredKeysTest, EveryFixedKeyHasItsNameTypeAndAbsentValue) {
     const Row table[] = {
         {"AdNetworkAppKeyAndroid", T::String, 0, "9d3fa0c2"}, {"AdNetworkAppKeyIOS", T::String, 0, "e2b80f6a"},
         {"AfterFirstRound", T::Flag, 0, ""}, {"CheckPoint", T::Int, 0, ""}, {"Coins", T::Int, 0, ""},
-        {"CrossPromoPanel", T::Int, 0, ""}, {"CrossPromoVersion", T::Int, 0, ""}, {"CurrentLanguage", T::Int, 0, ""},
+        {"CrossPromoPanel", T::Int, 0, ""}, {"CrossPromoStorageURL", T::String, 0, ""},
+        {"CrossPromoVersion", T::Int, 0, ""}, {"CurrentLanguage", T::Int, 0, ""},
         {"Distance", T::Int, 0, ""}, {"DoubleCoinsStart", T::String, 0, "0"}, {"EmojiUnlocked", T::String, 0, ""},
         {"FTUEPanel1Acknowledged", T::Flag, 0, ""}, {"FTUEPanel4Acknowledged", T::Flag, 0, ""},
         {"FTUEPanel5Acknowledged", T::Flag, 0, ""}, {"FTUEPanel7Acknowledged", T::Flag, 0, ""},
