@@ -486,6 +486,25 @@ def language_page():
              (940, 1520), (0, -40))], active=False)
 
 
+def access_page():
+    """The accessibility options: a switch per option, in the order the game numbers them."""
+    page = content_path("Settings", "AccessPage")
+    options = [("ReducedMotion", "Access_ReducedMotion"), ("LongerTapWindow", "Access_LongerTapWindow")]
+    tiles, on_looks, off_looks = [], [], []
+    for i, (name, string) in enumerate(options):
+        tile = toggle_tile(name, 0, string, [call(page, "Toggle", [i], "AccessibilityPage")], [])
+        tile["components"][0] = rect((0.5, 0.5), None, (0, 130 - 230 * i), (700, 180))
+        tile["children"][0]["components"][0] = rect((0.5, 0.5), None, (0, 40), (660, 80))
+        tiles.append(tile)
+        on_looks.append(page + "/Card/" + name + "/Switch/On")
+        off_looks.append(page + "/Card/" + name + "/Switch/Off")
+    return obj("AccessPage", [stretch(0), {"type": "AccessibilityPage", "onLooks": on_looks, "offLooks": off_looks}], [
+        obj("Shade", [stretch(0), image(DIM, "Rectangle", 0, raycast=True)]),
+        card([ribbon("Access_Title", 330, 760)] + tiles +
+             [button("Close", "Confirm_Ok", (0, -310), (420, 124), GREEN, [call(page, "SetActive", [False])], 52)],
+             (860, 820), (0, -40))], active=False)
+
+
 def settings():
     credits_page = obj("Credits", [stretch(0)], [
         obj("Shade", [stretch(0), image(DIM, "Rectangle", 0, raycast=True)]),
@@ -517,7 +536,9 @@ def settings():
                  ghosts,
                  button("CreditsButton", "CREDITS", (235, -570), (440, 160), VIOLET,
                         [call(content_path("Settings", "Credits"), "SetActive", [True])], 46)]),
-            credits_page, language_page()]
+            button("AccessButton", "Access_Title", (0, -880), (640, 110), GREEN,
+                   [call(content_path("Settings", "AccessPage"), "SetActive", [True])], 44),
+            credits_page, language_page(), access_page()]
     names = [n for n, _ in LANGUAGES]
     return panel("Settings", kids, history=False,
                  extra=[{"type": "SettingsBackButtonController", "credits": content_path("Settings", "Credits"),

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "access/accessibility.h"
 #include "core/camera/camera_script.h"
 #include "core/game_controller.h"
 #include "core/pfx_recolour.h"
@@ -342,7 +343,8 @@ void PlayerObject::LandingCue(bool includeNoJump, const char* sound) {
 }
 
 void PlayerObject::JumpingHandler() {
-    const float minInput = PlayerController::instance ? PlayerController::instance->minInputTime : 0.1f;
+    const float minInput =
+        Accessibility::TapWindow(PlayerController::instance ? PlayerController::instance->minInputTime : 0.1f);
     // Counted in steps from the one that took the press: a hold of minInputTime jumps that long.
     if (Time::fixedTime - pressStepTime_ >= minInput - 1e-4 && (inputUp || !inputPersist)) {
         Stop();

@@ -1,5 +1,6 @@
 #include "game/register.h"
 
+#include "access/accessibility_page.h"
 #include "platform/anim/register_anim.h"
 #include "platform/audio/register_audio.h"
 #include "platform/gui/register_gui.h"
@@ -65,6 +66,7 @@ void RegisterGameComponents() {
     RegisterSanctuaryComponents();
     RegisterMenusComponents();
     RegisterGhostComponents();
+    RegisterAccessComponents();
     RegisterAnalyticsServicesComponents();
     RegisterShellComponents();
     RegisterChallengeComponents();

@@ -407,6 +407,9 @@ enum class LocIDs : int {
     RARE_SIGHTING = 400,
     Per_hour = 401,
     Settings_Ghosts = 402,
+    Access_Title = 403,
+    Access_ReducedMotion = 404,
+    Access_LongerTapWindow = 405,
 };
 
 TW_ENUM(LocIDs,
@@ -475,9 +478,9 @@ TW_ENUM(LocIDs,
         Hint_05, HUD_Tap_To_Jump, HUD_Tap_To_Climb, HUD_Grab_Coins, HUD_Best, RESUME, RESTART, SANCTUARY, Coming_soon, POWER_UP, POWER_UP_prompt, Rate_Thanks, Upgrade_prompt, Credits_body, DETAILS,
         EOR_Distance, EOR_New_Best, EOR_Ready,
         Settings_Vibration, Volume_SFX, Volume_VO, Volume_KVOX_SFX, Volume_Ambience, Volume_Music, Volume_UI,
-        PLAY, RARE_SIGHTING, Per_hour, Settings_Ghosts)
+        PLAY, RARE_SIGHTING, Per_hour, Settings_Ghosts, Access_Title, Access_ReducedMotion, Access_LongerTapWindow)
 
-inline constexpr int kLocIdCount = 400;  // members besides None
-inline constexpr int kLocTableLines = 402;
+inline constexpr int kLocIdCount = 403;  // members besides None
+inline constexpr int kLocTableLines = 405;
 
 }  // namespace tw

@@ -42,7 +42,7 @@ namespace tw::StoredKeys {
 
 namespace {
 constexpr std::array kAll{
-    AdNetworkAppKeyAndroid, AdNetworkAppKeyIOS, AfterFirstRound, CheckPoint, Coins, CrossPromoPanel, CrossPromoStorageURL,
+    AccessLongerTapWindow, AccessReducedMotion, AdNetworkAppKeyAndroid, AdNetworkAppKeyIOS, AfterFirstRound, CheckPoint, Coins, CrossPromoPanel, CrossPromoStorageURL,
     CrossPromoVersion, CurrentLanguage, Distance,
     DoubleCoinsStart, EmojiUnlocked, FTUEPanel1Acknowledged, FTUEPanel4Acknowledged, FTUEPanel5Acknowledged,
     FTUEPanel7Acknowledged, FirstCharacterUnlocked, FirstInteraction, FirstPlay, FtueLevelPlayed, Ghosts, Goat,

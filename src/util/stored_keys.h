@@ -82,6 +82,9 @@ namespace StoredKeys {
 // one). Settings rather than constants, so a build or a tester can point at another account.
 inline constexpr StoredKey AdNetworkAppKeyAndroid{"AdNetworkAppKeyAndroid", StoredKey::String, "9d3fa0c2"};
 inline constexpr StoredKey AdNetworkAppKeyIOS{"AdNetworkAppKeyIOS", StoredKey::String, "e2b80f6a"};
+// Accessibility options, off when absent.
+inline constexpr StoredKey AccessLongerTapWindow{"AccessLongerTapWindow", StoredKey::Flag, 0};
+inline constexpr StoredKey AccessReducedMotion{"AccessReducedMotion", StoredKey::Flag, 0};
 inline constexpr StoredKey AfterFirstRound{"AfterFirstRound", StoredKey::Flag, 0};
 inline constexpr StoredKey CheckPoint{"CheckPoint", StoredKey::Int, 0};
 inline constexpr StoredKey Coins{"Coins", StoredKey::Int, 0};

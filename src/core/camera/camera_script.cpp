@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "access/accessibility.h"
 #include "core/game_controller.h"
 #include "core/player_controller.h"
 #include "core/player_object.h"
@@ -274,6 +275,7 @@ void CameraScript::StepCentreLerp(float dt) {
 }
 
 void CameraScript::Shake(Vector2 a_shakeSize, float a_shakeIntensity, float time) {
+    if (Accessibility::ReducedMotion()) return;  // the player asked for a still camera
     shakeSize = a_shakeSize;
     shakeIntesity = a_shakeIntensity;
     shakeTimer = time;

@@ -1,5 +1,6 @@
 #include "core/camera/white_flash.h"
 
+#include "access/accessibility.h"
 #include "platform/anim/animator.h"
 #include "platform/base/log.h"
 #include "platform/scene/game_object.h"
@@ -23,6 +24,7 @@ void WhiteFlash::OnDestroy() {
 }
 
 void WhiteFlash::Play(std::string anim) {
+    if (Accessibility::ReducedMotion()) return;  // no full-screen flash with reduced motion
     Animator* animator = m_anim.get();
     if (!animator) {
         Debug::LogWarning("WhiteFlash on '" + gameObject()->name() + "' has no Animator to play '" + anim + "'");
