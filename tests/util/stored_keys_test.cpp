@@ -35,6 +35,7 @@ TEST_F(StoredKeysTest, EveryFixedKeyHasItsNameTypeAndAbsentValue) {
         const char* absentText;
     };
     const Row table[] = {
+        {"AccessLongerTapWindow", T::Flag, 0, ""}, {"AccessReducedMotion", T::Flag, 0, ""},
         {"AdNetworkAppKeyAndroid", T::String, 0, "9d3fa0c2"}, {"AdNetworkAppKeyIOS", T::String, 0, "e2b80f6a"},
         {"AfterFirstRound", T::Flag, 0, ""}, {"CheckPoint", T::Int, 0, ""}, {"Coins", T::Int, 0, ""},
         {"CrossPromoPanel", T::Int, 0, ""}, {"CrossPromoStorageURL", T::String, 0, ""},
