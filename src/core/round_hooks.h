@@ -125,6 +125,9 @@ public:
 };
 
 // Engine analytics, the attribution service and the games service.
+// Event sorts a name by its service: "progression" (params status, level, score), a design event
+// when the part before ':' is a design category ("AdSource:Jackpot", "Tutorial:Step1",
+// "SanctuaryLevelUp:SAVANNAH"; a "value" param is its value), an engine event otherwise.
 class AnalyticsHook {
 public:
     virtual ~AnalyticsHook() = default;
@@ -144,6 +147,21 @@ public:
     virtual ~RateMeHook() = default;
     virtual void RateMePopup() = 0;
     static inline RateMeHook* instance = nullptr;
+};
+
+// The first-time experience (UIFTUEManager implements it): the sanctuary's explanation panels
+// and the hints the menus show until the player has seen them.
+class FtueHook {
+public:
+    virtual ~FtueHook() = default;
+    virtual void EnteredSanctuary() = 0;         // each time the main menu becomes active
+    virtual bool BitBoxPressed() = 0;            // the rescue button: true when the tutorial takes the press
+    virtual void FirstCharacterUnlocked() = 0;
+    virtual void SwipedHabitat() = 0;
+    virtual bool ShouldShowEORSanctuaryHand() const = 0;
+    virtual bool ShouldShowUpgradeHand() const = 0;
+    virtual bool ShouldShowSwipeHand() const = 0;
+    static inline FtueHook* instance = nullptr;
 };
 
 // Rewarded videos: exactly one of the two actions runs, once (AdManager implements it).

@@ -18,6 +18,7 @@
 #include "dressing/register_dressing.h"
 #include "endofround/register_endofround.h"
 #include "ghost/register_ghost.h"
+#include "ftue/register_ftue.h"
 #include "hazards/register_hazards_animals.h"
 #include "hazards/register_hazards_terrain.h"
 #include "localisation/register_localisation.h"
@@ -72,6 +73,7 @@ void RegisterGameComponents() {
     RegisterChallengeComponents();
     RegisterEmojiComponents();
     RegisterCrossPromoComponents();
+    RegisterFtueComponents();
 }
 
 }  // namespace tw

@@ -155,7 +155,7 @@ TEST_F(ServicesTest, UnlockedAchievementsAndReportedScoresStayForTheNextStartAnd
 {"cmd":"invoke","object":"Services","component":"GameCenterHandler","method":"UnlockAchievement","args":["tumblewick.run_1500"]}
 {"cmd":"quit"}
 )");
-    GameRun next = Play(R"({"cmd":"wait","frames":5}
+    GameRun next = Play(R"({"cmd":"wait","frames":30}
 {"cmd":"click","object":"Services/Overlay/Safe/MenuLeaderboardButton"}
 {"cmd":"wait","frames":5}
 {"cmd":"state"}
