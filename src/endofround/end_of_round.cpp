@@ -374,7 +374,7 @@ void EndOfRound::Init() {
     // 14.
     if (btnGatcha) btnGatcha->SetInteractable(false);
     EnableSwitch::UpdateUiElement(EnableSwitch::DataField::CurrentCharMaxed, foodMax == 0);
-    if (sanctuaryHand) sanctuaryHand->SetActive(false);
+    if (sanctuaryHand) sanctuaryHand->SetActive(FtueHook::instance && FtueHook::instance->ShouldShowEORSanctuaryHand());
     // 16 (sent now: the claim below may answer at once). The round as a failed level of the
     // played character's home.
     AnalyticsManager::SendProgressionEvent(
@@ -715,6 +715,7 @@ bool EndOfRound::GiveCharacter() {
         return false;
     }
     const GameSkin& skin = roster->skinInfo[static_cast<size_t>(index)];
+    const bool first = !StoredKeys::ReadFlag(StoredKeys::FirstCharacterUnlocked);
     StoredKeys::WriteFlag(StoredKeys::FirstCharacterUnlocked, true);
     SkinManager::UnlockChar(skin.name);
     if (auto* sanctuary = SanctuaryHook::instance) {
@@ -722,6 +723,8 @@ bool EndOfRound::GiveCharacter() {
         sanctuary->ShowReward(index, skin.CurrentModel(), last);
     }
     SkinManager::SavePurchases();
+    if (first)
+        if (FtueHook* ftue = FtueHook::instance) ftue->FirstCharacterUnlocked();
     GameController* game = GameController::instance;
     if (game && game->sanctuary && game->sanctuary->activeInHierarchy() && SanctuaryHook::instance)
         SanctuaryHook::instance->Init();

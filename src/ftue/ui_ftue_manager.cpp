@@ -77,6 +77,10 @@ void UIFTUEManager::EnteredSanctuary() {
         ShowPanel(2);
         shown = true;
     }
+    if (panel5Due_ && !shown) {
+        FirstCharacterUnlocked();
+        shown = true;
+    }
     // Once the tutorial is behind the player (its run, its gift and the first rescue), the next
     // quiet visit asks, once, whether reminders are welcome.
     if (!shown && StoredKeys::ReadFlag(StoredKeys::FtueLevelPlayed) && StoredKeys::ReadFlag(StoredKeys::FTUEPanel4Acknowledged))
@@ -105,6 +109,12 @@ bool UIFTUEManager::BitBoxPressed() {
 
 void UIFTUEManager::FirstCharacterUnlocked() {
     if (StoredKeys::ReadFlag(StoredKeys::FTUEPanel5Acknowledged)) return;
+    // The first animal is given on the end-of-round screen; its panel waits for the sanctuary.
+    if (PanelManager* panels = PanelManager::Instance; panels && !panels->IsPanelShown("MainMenu")) {
+        panel5Due_ = true;
+        return;
+    }
+    panel5Due_ = false;
     ShowPanel(5);
     StoredKeys::WriteFlag(StoredKeys::FTUEPanel5Acknowledged, true);
     Prefs::Save();

@@ -50,6 +50,7 @@ public:
 
 private:
     void ShowPanel(int number);
+    bool panel5Due_ = false;  // the first animal came while the sanctuary was not on screen
     std::array<GameObject*, 7> Panels() const;
 };
 

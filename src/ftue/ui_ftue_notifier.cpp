@@ -1,6 +1,7 @@
 #include "ftue/ui_ftue_notifier.h"
 
 #include "ftue/ui_ftue_manager.h"
+#include "sanctuary/ui_main_menu.h"
 #include "ui/panel_manager.h"
 
 namespace tw {
@@ -43,12 +44,12 @@ void UIFTUENotifier::CloseFTUEPanel() {
 }
 
 void UIFTUENotifier::RefreshMainMenu() {
-    // MAINMENU-REFRESH
+    if (UIMainMenu* menu = UIMainMenu::instance) menu->OnEnterScreen();
 }
 
 void UIFTUENotifier::FinishPanel4() {
     CloseFTUEPanel();
-    // MAINMENU-RESCUE
+    if (UIMainMenu* menu = UIMainMenu::instance) menu->RescueChar();
 }
 
 }  // namespace tw

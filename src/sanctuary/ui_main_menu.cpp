@@ -165,6 +165,7 @@ void UIMainMenu::OnEnable() {
     EnableSwitch::UpdateUiElement(EnableSwitch::DataField::ShowPlayPointer,
                                   StoredKeys::ReadFlag(StoredKeys::ShownFtuePopup) &&
                                       !StoredKeys::ReadFlag(StoredKeys::PlayedGameOnce));
+    if (FtueHook* ftue = FtueHook::instance) ftue->EnteredSanctuary();
     OnEnterScreen();
 }
 
@@ -172,6 +173,10 @@ void UIMainMenu::OnEnterScreen() {
     const Habitat* h = CurrentHabitat.get();
     if (h) IntField::UpdateUiElement(IntField::DataField::HabitatUpgradeCapacityCurrent, h->MaxCoins());
     RefreshHabitatName();
+    // The tutorial's pointing hands, while it wants them.
+    const FtueHook* ftue = FtueHook::instance;
+    SetActive(upgradeButtonHand, ftue && ftue->ShouldShowUpgradeHand());
+    SetActive(swipeHand, ftue && ftue->ShouldShowSwipeHand());
 }
 
 void UIMainMenu::RefreshPaging() {
@@ -250,6 +255,7 @@ void UIMainMenu::RefreshBoosts() {
 void UIMainMenu::PrevHabitat() {
     SanctuaryCameraManager* cam = SanctuaryCameraManager::Inst;
     if (cam && cam->PrevSwipeTarget()) {
+        if (FtueHook* ftue = FtueHook::instance) ftue->SwipedHabitat();
         if (habitatInfoAnim && habitatInfoAnim->isActiveAndEnabled()) habitatInfoAnim->SetTrigger("SwitchRight");
         RefreshPaging();
         RefreshUpgradeHierarchy();
@@ -261,6 +267,7 @@ void UIMainMenu::PrevHabitat() {
 void UIMainMenu::NextHabitat() {
     SanctuaryCameraManager* cam = SanctuaryCameraManager::Inst;
     if (cam && cam->NextSwipeTarget()) {
+        if (FtueHook* ftue = FtueHook::instance) ftue->SwipedHabitat();
         if (habitatInfoAnim && habitatInfoAnim->isActiveAndEnabled()) habitatInfoAnim->SetTrigger("SwitchLeft");
         RefreshPaging();
         RefreshUpgradeHierarchy();
@@ -282,6 +289,7 @@ void UIMainMenu::CollectCoins() {
 
 void UIMainMenu::RescueChar() {
     if (PanelShown(PanelID::Popups)) return;
+    if (FtueHook* ftue = FtueHook::instance; ftue && ftue->BitBoxPressed()) return;  // the tutorial explains it first
     const SanctuaryManager* s = SanctuaryManager::instance;
     const std::vector<GameSkin>* catalogue = SanctuaryManager::Catalogue();
     bool allOwned = true;
