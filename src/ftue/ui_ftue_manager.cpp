@@ -3,6 +3,8 @@
 #include "core/game_controller.h"
 #include "platform/scene/game_object.h"
 #include "platform/store/prefs.h"
+#include "sanctuary/ui_main_menu.h"
+#include "util/coroutine_target.h"
 #include "services/analytics_manager.h"
 #include "services/first_push_notification.h"
 #include "ui/panel_manager.h"
@@ -34,6 +36,20 @@ void UIFTUEManager::Methods(MethodTable& m) {
 void UIFTUEManager::Init() {
     instance = this;
     FtueHook::instance = this;
+}
+
+void UIFTUEManager::Awake() {
+    Init();
+    // The main menu opens with the scene, before this layer wakes: that first visit is caught on
+    // the always-active host once the layer has settled into its hidden state.
+    if (UIMainMenu* menu = UIMainMenu::instance; menu && menu->isActiveAndEnabled() && CoroutineTarget::Inst)
+        CoroutineTarget::Inst->StartCoroutine(EnterAfterStartUp(Ref<UIFTUEManager>(this)));
+}
+
+Sequence UIFTUEManager::EnterAfterStartUp(Ref<UIFTUEManager> self) {
+    co_await WaitNextFrame{};
+    co_await WaitNextFrame{};
+    if (UIFTUEManager* f = self.get(); f && GameController::currentState == GameStates::MAIN_MENU) f->EnteredSanctuary();
 }
 
 void UIFTUEManager::OnDestroy() {

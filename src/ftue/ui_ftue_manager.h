@@ -43,13 +43,14 @@ public:
     bool ShouldShowUpgradeHand() const override;
     bool ShouldShowSwipeHand() const override;
 
-    void Awake() override { Init(); }
+    void Awake() override;
     void OnDestroy() override;
     void Fields(FieldVisitor& v) override;
     static void Methods(MethodTable& m);
 
 private:
     void ShowPanel(int number);
+    static Sequence EnterAfterStartUp(Ref<UIFTUEManager> self);
     bool panel5Due_ = false;  // the first animal came while the sanctuary was not on screen
     std::array<GameObject*, 7> Panels() const;
 };
