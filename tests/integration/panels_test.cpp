@@ -68,7 +68,8 @@ TEST_F(PanelsIntegrationTest, TheGameStartsInTheSanctuaryPlayBringsThePreRoundBa
     auto states = Run({kSettle, kState, kPlayClick, kSettle, kState, kHome, kSettle, kState});
     ASSERT_EQ(states.size(), 3u);
     EXPECT_EQ(states[0]["state"], "MAIN_MENU");
-    EXPECT_EQ(Panels(states[0]), (V{"MainMenu", "Currency"}));
+    // A fresh install is greeted by the first-time layer over the sanctuary.
+    EXPECT_EQ(Panels(states[0]), (V{"MainMenu", "Currency", "FTUE"}));
     EXPECT_EQ(states[1]["state"], "SOR");
     EXPECT_EQ(Panels(states[1]), V{"Nav"});
     EXPECT_EQ(states[2]["state"], "MAIN_MENU");
