@@ -49,8 +49,8 @@ def picture(kind):
             bars + [obj("Top", [rect((0.5, 0.5), None, (0, 105), (280, 40)), image(INK, "Capsule")])]
     if kind == "friend":
         def mouth(side):
-            m = obj(f"Mouth {side}", [rect((0.5, 0.5), None, (side * 16, -48), (44, 16)), image(INK, "Capsule")])
-            m["rotation"] = [0, 0, -28 * side]
+            m = obj(f"Mouth {side}", [rect((0.5, 0.5), None, (side * 17, -56), (44, 16)), image(INK, "Capsule")])
+            m["rotation"] = [0, 0, 28 * side]
             return m
         return [obj("Ear L", [rect((0.5, 0.5), None, (-80, 85), (90, 90)), image(ORANGE, "Circle", outline=8)]),
                 obj("Ear R", [rect((0.5, 0.5), None, (80, 85), (90, 90)), image(ORANGE, "Circle", outline=8)]),
