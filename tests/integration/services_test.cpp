@@ -227,6 +227,31 @@ TEST_F(ServicesTest, TheRateMeAnswersAreSentAsGivenAndRatingOpensTheStorePage) {
     EXPECT_EQ(answers[12]["links"], nlohmann::json::array({"market://details?id=com.tumblewick.game"}));
 }
 
+TEST_F(ServicesTest, AHabitatUpgradeSendsSanctuaryLevelUpSavannahOnceAsADesignEvent) {
+    GameRun run = Play(R"({"cmd":"prefs","set":"FTUEPanel1Acknowledged","int":1}
+{"cmd":"wait","frames":30}
+{"cmd":"invoke","object":"Services","component":"DebugButton","method":"AddCoins","args":[1000]}
+{"cmd":"wait","frames":5}
+{"cmd":"analytics"}
+{"cmd":"click","object":"UI/MainMenu/Safe/Content/Upgrade/CanUpgrade/UpgradeButton"}
+{"cmd":"wait","frames":30}
+{"cmd":"click","object":"UI/Popups/Safe/Content/Upgrade/Card/Confirm"}
+{"cmd":"wait","frames":30}
+{"cmd":"analytics"}
+)");
+    const auto answers = run.Answers();
+    for (const auto& a : answers) EXPECT_TRUE(a["ok"].get<bool>()) << a.dump();
+    ASSERT_EQ(answers.size(), 10u);
+    int levelUps = 0;
+    for (const auto& e : answers[9]["events"])
+        if (e["name"] == "SanctuaryLevelUp:SAVANNAH") {
+            ++levelUps;
+            EXPECT_EQ(e["service"], "design");
+        }
+    EXPECT_EQ(levelUps, 1) << answers[9].dump();
+    for (const auto& e : answers[4]["events"]) EXPECT_NE(e["name"], "SanctuaryLevelUp:SAVANNAH") << "not before the upgrade";
+}
+
 TEST_F(ServicesTest, DownscaleDrawsAtThreeQuartersOfTheWindow) {
     GameRun run = Play("{\"cmd\":\"wait\",\"frames\":3}\n{\"cmd\":\"state\"}\n", "--window 1080x1920 --downscale");
     EXPECT_EQ(LastState(run)["shell"]["resolution"], nlohmann::json::array({810, 1440}));
