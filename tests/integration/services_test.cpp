@@ -252,6 +252,31 @@ TEST_F(ServicesTest, AHabitatUpgradeSendsSanctuaryLevelUpSavannahOnceAsADesignEv
     for (const auto& e : answers[4]["events"]) EXPECT_NE(e["name"], "SanctuaryLevelUp:SAVANNAH") << "not before the upgrade";
 }
 
+TEST_F(ServicesTest, OnceTheTutorialIsBehindThePlayerTheRemindersAreOfferedOnce) {
+    const std::string done = R"({"cmd":"prefs","set":"FTUEPanel1Acknowledged","int":1}
+{"cmd":"prefs","set":"FTUEPanel4Acknowledged","int":1}
+{"cmd":"prefs","set":"FtueLevelPlayed","int":1}
+)";
+    GameRun run = Play(done + R"({"cmd":"wait","frames":40}
+{"cmd":"state"}
+{"cmd":"click","object":"UI/Popups/Safe/Content/YesNo/Card/Confirm"}
+{"cmd":"wait","frames":30}
+{"cmd":"prefs","get":"HasAcceptedNotiPopup"}
+{"cmd":"prefs","get":"RateMeShown"}
+{"cmd":"quit"}
+)");
+    auto answers = run.Answers();
+    for (const auto& a : answers) EXPECT_TRUE(a["ok"].get<bool>()) << a.dump();
+    ASSERT_EQ(answers.size(), 10u);
+    EXPECT_EQ(answers[4]["popup"]["id"], "YesNo");
+    EXPECT_EQ(answers[4]["popup"]["message"], "Would you like to know when your sanctuary has generated coins?");
+    EXPECT_EQ(answers[7]["value"], 1) << "yes is remembered";
+    EXPECT_EQ(answers[8]["value"], 1) << "then the rate-me step";
+
+    GameRun again = Play("{\"cmd\":\"wait\",\"frames\":40}\n{\"cmd\":\"state\"}\n");
+    EXPECT_TRUE(LastState(again)["popup"]["id"].is_null()) << "asked once";
+}
+
 TEST_F(ServicesTest, DownscaleDrawsAtThreeQuartersOfTheWindow) {
     GameRun run = Play("{\"cmd\":\"wait\",\"frames\":3}\n{\"cmd\":\"state\"}\n", "--window 1080x1920 --downscale");
     EXPECT_EQ(LastState(run)["shell"]["resolution"], nlohmann::json::array({810, 1440}));
