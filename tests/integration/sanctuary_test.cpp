@@ -175,7 +175,9 @@ std::pair<double, double> OnScreen(double x, double y, double z) {
 }
 
 TEST_F(SanctuaryIntegrationTest, ATapOnAnAnimalZoomsOntoItAndOpensItsDetails) {
-    Run({Frames(40), R"({"cmd":"find","object":"Sanctuary/Habitats/Savannah/CharacterHolder/Achiles"})"});
+    // A player past the first-time greeting, whose panel would take the touches.
+    Run({SetInt("FTUEPanel1Acknowledged", 1), Frames(40),
+         R"({"cmd":"find","object":"Sanctuary/Habitats/Savannah/CharacterHolder/Achiles"})"});
     ASSERT_EQ(Found().size(), 1u);
     const json at = Found()[0]["position"];
     // The middle of its tap box, a unit above its feet.
@@ -185,7 +187,8 @@ TEST_F(SanctuaryIntegrationTest, ATapOnAnAnimalZoomsOntoItAndOpensItsDetails) {
     const std::string press = R"({"cmd":"press","x":)" + std::to_string(px) + R"(,"y":)" + std::to_string(py) + "}";
     // The same fresh start again, so the animal stands where it was found.
     std::filesystem::remove_all(dir.path() / "save");
-    auto s = Run({Frames(40), kState, press, Frames(2), R"({"cmd":"release"})", Frames(20), kState});
+    auto s = Run({SetInt("FTUEPanel1Acknowledged", 1), Frames(40), kState, press, Frames(2), R"({"cmd":"release"})",
+                  Frames(20), kState});
     ASSERT_EQ(s.size(), 2u);
     EXPECT_EQ(s[0]["sanctuary"]["zoom"], 1.0);
     EXPECT_EQ(s[1]["sanctuary"]["zoom"], 1.5);
@@ -201,7 +204,7 @@ TEST_F(SanctuaryIntegrationTest, ASwipeMovesBetweenHabitatsAndAShortDragDoesNot)
                                         R"({"cmd":"press","x":)" + std::to_string(to) + R"(,"y":700})", Frames(2),
                                         R"({"cmd":"release"})", Frames(10)};
     };
-    std::vector<std::string> script = {Frames(30)};
+    std::vector<std::string> script = {SetInt("FTUEPanel1Acknowledged", 1), Frames(30)};  // past the greeting
     for (auto [a, b] : {std::pair{400, 150}, std::pair{400, 150}, std::pair{400, 150}, std::pair{150, 400},
                         std::pair{300, 260}}) {
         for (auto& l : drag(a, b)) script.push_back(l);
