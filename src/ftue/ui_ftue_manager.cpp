@@ -46,6 +46,13 @@ void UIFTUEManager::Awake() {
         CoroutineTarget::Inst->StartCoroutine(EnterAfterStartUp(Ref<UIFTUEManager>(this)));
 }
 
+void UIFTUEManager::Update() {
+    // The panels explain the sanctuary: leaving it for a round or a level closes them.
+    if (GameController::currentState == GameStates::MAIN_MENU || ShownPanel() == 0) return;
+    Open();
+    if (PanelManager* panels = PanelManager::Instance) panels->DisableScreen(PanelID::FTUE);
+}
+
 Sequence UIFTUEManager::EnterAfterStartUp(Ref<UIFTUEManager> self) {
     co_await WaitNextFrame{};
     co_await WaitNextFrame{};

@@ -44,6 +44,7 @@ public:
     bool ShouldShowSwipeHand() const override;
 
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
     void Fields(FieldVisitor& v) override;
     static void Methods(MethodTable& m);

@@ -27,7 +27,8 @@ protected:
     TempDir dir;
 
     std::vector<json> States(const std::vector<std::string>& script) {
-        std::string lines;
+        // A player past the first-time greeting, whose panel would take the focus.
+        std::string lines = "{\"cmd\":\"prefs\",\"set\":\"FTUEPanel1Acknowledged\",\"int\":1}\n";
         for (const auto& l : script) lines += l + "\n";
         GameRun run = RunGame(dir, "--headless --seed 3 --data-dir " + (dir.path() / "save").string(), lines);
         EXPECT_EQ(run.status, 0) << run.err;
