@@ -584,6 +584,44 @@ SPECIES = {
                        ["Sparkle", E, [0.12, 0.12, 0.05], [0.3, 0.5, -0.6], "sparkle", "Body",
                         {"unlit": True, "mirror": True, "bias": 0.1}]],
              "palette": pal(fur="#F4F6FA", face="#9CC8E8", nose="#4A6A8A", sparkle="#BFF0FF")},
+    # ------------------------------------------------------------ the three the game names in code
+    "donkey": {"plan": "quad", "comment": "Donkey: grey, long upright ears, a pale muzzle and belly, a short brush mane.",
+               "opts": {"body": [2.1, 1.15, 0.95], "leg": 1.05, "legThick": 0.27, "foot": "hoof",
+                        "head": [0.9, 0.5, 0.46], "headTilt": -32, "neck": [0.85, 40, 0.55], "ears": "long",
+                        "earSize": 0.26, "earTip": "dark", "tail": "thin", "tailLen": 1.0, "tailAngle": 160,
+                        "tuft": "dark", "muzzle": [0.44, 0.42, 0.42], "muzzleColor": "light", "belly": "light",
+                        "legStripes": False},
+               "extra": [["Mane", B, [0.14, 0.8, 0.1], [-0.22, 0.5, 0], "dark", "Neck", {"group": "mane"}],
+                         ["EyeRing", E, [0.2, 0.2, 0.06], [0.05, 0.06, -0.2], "light", "Head",
+                          {"mirror": True, "bias": 0.04}]],
+               "palette": pal(fur="#8E8A90", light="#EEEAE6", dark="#3E3A40", nose="#2E2A2C", eye="#2A1E18")},
+    "bush_baby": {"plan": "quad", "comment": "Bush baby: a small fluffy primate with huge eyes, big round ears and a bushy tail.",
+                  "opts": {"body": [1.35, 0.8, 0.72], "leg": 0.7, "legThick": 0.2, "head": [0.72, 0.66, 0.68],
+                           "headUp": 0.45, "snout": "round", "muzzle": [0.26, 0.22, 0.3], "muzzleColor": "light",
+                           "ears": "round", "earSize": 0.38, "tail": "bushy", "tailLen": 1.7, "tailThick": 0.34,
+                           "tailAngle": 30, "eyeSize": 0.22, "noseSize": 0.08, "belly": "light"},
+                  "extra": [["EyeRing", E, [0.3, 0.3, 0.08], [0.14, 0.1, -0.24], "dark", "Head",
+                             {"mirror": True, "bias": 0.03}],
+                            ["Stripe", B, [0.06, 0.3, 0.04], [0.26, 0.18, 0], "light", "Head", {"bias": 0.08}]],
+                  "palette": pal(fur="#A89078", light="#F2E6D6", dark="#5A4636", eye="#2A1A0E", inner="#F2B8A8",
+                                 nose="#4A3228")},
+    "elf": {"plan": "upright", "comment": "Christmas elf: a green tunic with a belt, a red pointed hat with a bobble, pointed ears.",
+            "opts": {"body": [1.0, 1.25, 0.9], "leg": 0.6, "legThick": 0.26, "lean": -4,
+                     "head": [0.78, 0.78, 0.76], "face": [0.5, 0.62, 0.68], "headColor": "skin", "ears": "pointed",
+                     "earSize": 0.2, "earColor": "skin", "arm": 0.95, "armThick": 0.24, "armAngle": 28, "foot": 0.55,
+                     "belly": False, "handColor": "skin", "footColor": "boot", "legColor": "legs"},
+            "extra": [["Hat", C, [0.8, 1.0, 0.8], [-0.05, 0.3, 0], "hat", "Head",
+                       {"offset": [0, 0.5, 0], "rotation": [0, 0, 22], "segments": 9}],
+                      ["HatBand", CY, [0.86, 0.16, 0.86], [0, 0.02, 0], "white", "Hat", {"segments": 9}],
+                      ["Bobble", E, [0.3, 0.3, 0.3], [0, 1.0, 0], "white", "Hat", {}],
+                      ["Belt", CY, [1.02, 0.18, 0.92], [0.02, -0.25, 0], "belt", "Body", {"segments": 10}],
+                      ["Buckle", B, [0.08, 0.16, 0.22], [0.5, -0.25, 0], "gold", "Body", {"bias": 0.1}],
+                      ["Collar", CY, [0.9, 0.14, 0.82], [0.02, 0.52, 0], "hat", "Body", {"segments": 10}],
+                      ["Cheek", E, [0.14, 0.1, 0.05], [0.3, -0.12, -0.26], "cheek", "Head",
+                       {"mirror": True, "bias": 0.08}]],
+            "palette": pal(fur="#2FA84F", skin="#F6CDB0", face="#F8D6BC", hat="#E0312E", white="#FFFFFF",
+                           belt="#3A2A22", gold="#F5C83A", legs="#F4F0EA", boot="#3A2A22", nose="#E89A86",
+                           cheek="#F29A9A")},
 }
 
 SPECIES["penguin"]["palette"].pop("headColor", None)
@@ -602,9 +640,10 @@ def ch(name, species, env, eats, select, rarity="COMMON", palette=None, **kw):
 
 
 CHARACTERS = [
-    # savannah
+    # savannah; Donny comes first: the first run plays the catalogue's first character
+    ch("Donny", "donkey", SAV, PLANT, NEIGH, initiallyUnlocked=True),
     ch("Achiles", "lion", SAV, MEAT, ROAR, palette={"fur": "#E8AC48", "mane": "#8A4A1E", "maneDark": "#6A3414",
-                                                   "eye": "#C8781E"}, initiallyUnlocked=True),
+                                                   "eye": "#C8781E"}),
     ch("Africa", "giraffe", SAV, PLANT, GRUNT, "RARE"),
     ch("AfricanElephant", "elephant", SAV, PLANT, TRUMPET, palette={"skin": "#7E8088", "dark": "#62646C"},
        override={"Ear": {"size": [1.35, 1.6, 0.14]}}),
@@ -643,6 +682,7 @@ CHARACTERS = [
     ch("Toro", "wildebeest", SAV, PLANT, GRUNT),
     ch("Troy", "horse", SAV, PLANT, NEIGH),
     ch("WildDog", "wild_dog", SAV, MEAT, YIP),
+    ch("Suki", "bush_baby", SAV, PLANT, CHIRP),
     ch("Zebra", "zebra", SAV, PLANT, NEIGH,
        override={"Body": {"stripes": {"color": "black", "axis": "x", "count": 13, "width": 0.42, "from": -0.92,
                                       "to": 0.8}}},
@@ -727,4 +767,5 @@ CHARACTERS = [
               ["Frost2", "ellipsoid", [0.1, 0.1, 0.05], [-0.5, 0.3, -0.25], "aura", "Body",
                {"unlit": True, "mirror": True, "bias": 0.1}]]),
     ch("Walrus", "walrus", ARC, MEAT, BARK),
+    ch("Christmas Elves", "elf", ARC, PLANT, CHIRP, "NON_UNLOCKABLE", cost=2),
 ]

@@ -430,6 +430,11 @@ def build_species(name, sp):
     return model
 
 
+def stem(name):
+    """A character's file name: lower case, blanks as underscores ("Christmas Elves": christmas_elves)."""
+    return name.lower().replace(" ", "_")
+
+
 def dump(path, obj):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
@@ -462,7 +467,7 @@ def main():
     chars_dir = os.path.join(MODELS, "characters")
     for c in CHARACTERS:
         base = c["species"]
-        file_stem = c["name"].lower()
+        file_stem = stem(c["name"])
         models = []
         for age in AGES:
             m = {"comment": "%s (%s), %s." % (c["name"], base.replace("_", " "), age), "extends": base, "age": age,
@@ -481,8 +486,9 @@ def main():
         main_c = pick(colours, "fur", "feather", "skin", "white")
         second = pick(colours, "light", "breast", "white", "inner", "fur")
         accent = pick(colours, "dark", "wing", "black", "mane", "nose")
-        rec = {"name": c["name"], "nameLoc": "Char_%s_Name" % c["name"], "animalType": "Char_%s_Type" % c["name"],
-               "description": "Char_%s_Description" % c["name"], "levelModels": models, "eats": c["eats"],
+        key = c["name"].replace(" ", "")
+        rec = {"name": c["name"], "nameLoc": "Char_%s_Name" % key, "animalType": "Char_%s_Type" % key,
+               "description": "Char_%s_Description" % key, "levelModels": models, "eats": c["eats"],
                "puffColors": [main_c, second], "explodyBitsColors": [main_c, accent], "playerTrail": c.get("trail", ""),
                "Cost": c.get("cost", 1), "rarity": c["rarity"], "environmentFoundIn": c["env"],
                "initiallyUnlocked": c.get("initiallyUnlocked", False), "select": c["select"]}
@@ -523,7 +529,7 @@ def write_scenes():
                 objs.append({"name": "%s %s" % (c["name"], age), "position": [x0 + dx, y0, 0],
                              "scale": [0.75, 0.75, 0.75] if big else [1, 1, 1],
                              "components": [{"type": "ModelRenderer",
-                                             "model": "characters/%s_%s" % (c["name"].lower(), age)}]})
+                                             "model": "characters/%s_%s" % (stem(c["name"]), age)}]})
         dump(os.path.join(ROOT, "data", "content", "scenes", scene + ".json"), objs)
 
 

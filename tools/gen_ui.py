@@ -325,8 +325,9 @@ def main_menu():
         upgrade,
         obj("PlayButtons", [stretch(0)], [
             button("Play", "PLAY", (0, 330), (400, 190), ORANGE, [menu("PlayButtonPressed")], 76, anchor=(0.5, 0)),
-            button("Animals", "ANIMALS", (0, 140), (460, 120), BLUE, [menu("CharacterSelectPressed")], 44,
-                   anchor=(0.5, 0))]),
+            __import__("gen_ui_characters").with_new_badge(
+                button("Animals", "ANIMALS", (0, 140), (460, 120), BLUE, [menu("CharacterSelectPressed")], 44,
+                       anchor=(0.5, 0)), content_path("MainMenu", "PlayButtons", "Animals"))]),
         obj("SwipeHand", [rect((0.5, 0.5), None, (0, -130), (300, 120)), image(CARD, "Capsule", outline=6)],
             [obj("Glyph", [stretch(0)] + text_components(70, INK, "MiddleCenter", None, False, None, "‹  ›"))],
             active=False),
@@ -550,12 +551,8 @@ def settings():
 
 
 def character_select():
-    kids = screen_panel("CharacterSelect", "ANIMALS", [
-        card([obj("Face", [rect((0.5, 0.5), None, (0, 120), (280, 280)), image(ORANGE, "Circle", outline=8)],
-                  [obj("Eye L", [rect((0.5, 0.5), None, (-55, 30), (44, 60)), image(INK, "Capsule")]),
-                   obj("Eye R", [rect((0.5, 0.5), None, (55, 30), (44, 60)), image(INK, "Capsule")])]),
-              coming_soon(-170)], (820, 760), (0, -40), name="Slot")])
-    return panel("CharacterSelect", kids)
+    import gen_ui_characters
+    return gen_ui_characters.character_select()
 
 
 def currency():
@@ -568,10 +565,8 @@ def currency():
 
 
 def character_details():
-    kids = screen_panel("CharacterDetails", "DETAILS", [
-        card([obj("Portrait", [rect((0.5, 0.5), None, (0, 150), (300, 300)), image(GREEN, "Circle", outline=8)]),
-              coming_soon(-170)], (820, 760), (0, -40), name="Details")])
-    return panel("CharacterDetails", kids)
+    import gen_ui_characters
+    return gen_ui_characters.character_details()
 
 
 def title_screen():
@@ -685,6 +680,9 @@ def picture(kind):
 
 
 def container(pid):
+    import gen_ui_characters
+    if pid in gen_ui_characters.POPUPS:
+        return gen_ui_characters.POPUPS[pid]()
     t, m, confirm, cancel, colour, pic = POPUPS[pid]
     has_pic = pic is not None
     msg_y = -20 if has_pic else 60

@@ -53,6 +53,14 @@ void RosterProgressionHooks::RefreshIncomeAllRates() {
     if (SanctuaryHook::instance) SanctuaryHook::instance->RefreshIncomeAllRates();
 }
 
+void RosterProgressionHooks::ShowNewCharacter() {
+    if (CharacterDetailsHook::instance) CharacterDetailsHook::instance->ShowNewCharacter();
+}
+
+void RosterProgressionHooks::RefreshCharacterDetails(int index) {
+    if (CharacterDetailsHook::instance) CharacterDetailsHook::instance->RefreshDetails(index);
+}
+
 void RosterProgressionHooks::RemoveCharacterFromUnlockables(int index) {
     if (PlayerController::instance) PlayerController::instance->RemoveCharacterFromUnlockables(index);
 }

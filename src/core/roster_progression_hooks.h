@@ -19,6 +19,8 @@ public:
     void SetCoins(int coins) override;
     void RefreshIncomeAllRates() override;
     void RemoveCharacterFromUnlockables(int index) override;
+    void ShowNewCharacter() override;
+    void RefreshCharacterDetails(int index) override;
     void Analytics(const std::string& event, const std::vector<std::pair<std::string, std::string>>& params) override;
 
     // One shared instance for the game to install.

@@ -121,7 +121,19 @@ public:
     virtual void ResetJackpotBonus() = 0;
     // Moves the experience slider between two fractions of the level span.
     virtual void SetExperienceSlider(float from, float to, float seconds) {}
+    // Spends the price of a random character and gives one (the buy-character popup's confirm).
+    virtual void UnlockRandomCharacter() {}
     static inline EndOfRoundHook* instance = nullptr;
+};
+
+// The character screens (UICharacterDetails implements it): the details panel refreshed for a
+// character, and the new-character badge raised when one is collected.
+class CharacterDetailsHook {
+public:
+    virtual ~CharacterDetailsHook() = default;
+    virtual void RefreshDetails(int characterIndex) = 0;  // on the next frame
+    virtual void ShowNewCharacter() = 0;
+    static inline CharacterDetailsHook* instance = nullptr;
 };
 
 // Engine analytics, the attribution service and the games service.

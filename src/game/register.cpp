@@ -9,6 +9,7 @@
 #include "platform/services/register_advert_overlay.h"
 #include "challenge/register_challenge.h"
 #include "emoji/register_emoji.h"
+#include "characters/register_characters.h"
 #include "core/autoplay/register_autoplay.h"
 #include "core/register_camera.h"
 #include "core/register_core.h"
@@ -74,6 +75,7 @@ void RegisterGameComponents() {
     RegisterEmojiComponents();
     RegisterCrossPromoComponents();
     RegisterFtueComponents();
+    RegisterCharactersComponents();
 }
 
 }  // namespace tw

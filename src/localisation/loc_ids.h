@@ -410,6 +410,15 @@ enum class LocIDs : int {
     Access_Title = 403,
     Access_ReducedMotion = 404,
     Access_LongerTapWindow = 405,
+    Char_Donny_Name = 406,
+    Char_Donny_Type = 407,
+    Char_Donny_Description = 408,
+    Char_Suki_Name = 409,
+    Char_Suki_Type = 410,
+    Char_Suki_Description = 411,
+    Char_ChristmasElves_Name = 412,
+    Char_ChristmasElves_Type = 413,
+    Char_ChristmasElves_Description = 414,
 };
 
 TW_ENUM(LocIDs,
@@ -475,12 +484,15 @@ TW_ENUM(LocIDs,
         Gen_Maxed, Habitat_Full, Claim, Double, Sanctuary_full, Sanctuary_full_prompt,
         Multiply_Coins, In_Game_FTUE_1, Max, AllRescued, AllRescued_prompt, RESCUE,
         Failed, Skipped, Hint_01, Hint_02, Hint_03, Hint_04,
-        Hint_05, HUD_Tap_To_Jump, HUD_Tap_To_Climb, HUD_Grab_Coins, HUD_Best, RESUME, RESTART, SANCTUARY, Coming_soon, POWER_UP, POWER_UP_prompt, Rate_Thanks, Upgrade_prompt, Credits_body, DETAILS,
-        EOR_Distance, EOR_New_Best, EOR_Ready,
-        Settings_Vibration, Volume_SFX, Volume_VO, Volume_KVOX_SFX, Volume_Ambience, Volume_Music, Volume_UI,
-        PLAY, RARE_SIGHTING, Per_hour, Settings_Ghosts, Access_Title, Access_ReducedMotion, Access_LongerTapWindow)
+        Hint_05, HUD_Tap_To_Jump, HUD_Tap_To_Climb, HUD_Grab_Coins, HUD_Best, RESUME,
+        RESTART, SANCTUARY, Coming_soon, POWER_UP, POWER_UP_prompt, Rate_Thanks,
+        Upgrade_prompt, Credits_body, DETAILS, EOR_Distance, EOR_New_Best, EOR_Ready,
+        Settings_Vibration, Volume_SFX, Volume_VO, Volume_KVOX_SFX, Volume_Ambience, Volume_Music,
+        Volume_UI, PLAY, RARE_SIGHTING, Per_hour, Settings_Ghosts, Access_Title,
+        Access_ReducedMotion, Access_LongerTapWindow, Char_Donny_Name, Char_Donny_Type, Char_Donny_Description, Char_Suki_Name,
+        Char_Suki_Type, Char_Suki_Description, Char_ChristmasElves_Name, Char_ChristmasElves_Type, Char_ChristmasElves_Description)
 
-inline constexpr int kLocIdCount = 403;  // members besides None
-inline constexpr int kLocTableLines = 405;
+inline constexpr int kLocIdCount = 412;  // members besides None
+inline constexpr int kLocTableLines = 414;
 
 }  // namespace tw

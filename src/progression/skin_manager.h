@@ -18,9 +18,9 @@ namespace tw {
 
 class SkinManager : public Behaviour {
 public:
-    static constexpr const char* kAlwaysOwned = "Achiles";
-    static constexpr const char* kFirstCoinUnlock = "FennecFox";
-    static constexpr const char* kChallengeReward = "Caribou";
+    static constexpr const char* kAlwaysOwned = "Donny";
+    static constexpr const char* kFirstCoinUnlock = "Suki";
+    static constexpr const char* kChallengeReward = "Christmas Elves";
 
     static inline SkinManager* instance = nullptr;
     static inline std::vector<std::string> unlockedCharacters;

@@ -171,10 +171,10 @@ TEST_F(EndOfRoundTest, EnoughCoinsBuyAnAnimalAndTakeThePrice) {
     auto states = Run(bought);
     ASSERT_EQ(states.size(), 3u);
     EXPECT_TRUE(states[0]["eor"]["affordable"]);
-    EXPECT_FALSE(Owns(states[0], "FennecFox"));
+    EXPECT_FALSE(Owns(states[0], "Suki"));
     EXPECT_EQ(states[1]["popup"]["id"], "BuyCharacter");
     EXPECT_EQ(states[2]["coins"], 0) << "the price is taken";
-    EXPECT_TRUE(Owns(states[2], "FennecFox")) << "the first animal bought is the fennec fox";
+    EXPECT_TRUE(Owns(states[2], "Suki")) << "the first animal bought is Suki";
     EXPECT_EQ(states[2]["owned"].size(), states[0]["owned"].size() + 1);
     EXPECT_FALSE(states[2]["eor"]["affordable"]);
     EXPECT_EQ(Stored(), std::vector<json>{1});
@@ -195,11 +195,11 @@ TEST_F(EndOfRoundTest, TheNextPurchaseGivesAnAnimalTheSanctuaryDrawsAndEmptiesTh
     ASSERT_EQ(states.size(), 2u);
     for (const json& a : answers) EXPECT_TRUE(a.value("ok", false)) << a.dump();
     EXPECT_EQ(states[0]["coins"], 1000);
-    EXPECT_TRUE(Owns(states[0], "FennecFox"));
+    EXPECT_TRUE(Owns(states[0], "Suki"));
     EXPECT_EQ(states[1]["coins"], 0);
     ASSERT_EQ(states[1]["owned"].size(), states[0]["owned"].size() + 1) << "the second purchase gave one more";
     const std::string drawn = states[1]["owned"].back();
-    EXPECT_NE(drawn, "FennecFox");
+    EXPECT_NE(drawn, "Suki");
     EXPECT_FALSE(states[1]["eor"]["affordable"]);
     double bar = -1;
     for (const json& c : answers[answers.size() - 3]["components"])

@@ -76,7 +76,7 @@ TEST_F(SanctuaryIntegrationTest, AFreshStartIsTheSanctuaryWithTheFirstAnimal) {
     ASSERT_EQ(s[0]["sanctuary"]["habitats"].size(), 3u);
     const std::vector<std::string> order = {"SAVANNAH", "JUNGLE", "ARCTIC"};
     for (int i = 0; i < 3; ++i) EXPECT_EQ(Habitat(s[0], i)["environment"], order[static_cast<size_t>(i)]);
-    EXPECT_EQ(Habitat(s[0], 0)["animals"], json::array({"Achiles"}));
+    EXPECT_EQ(Habitat(s[0], 0)["animals"], json::array({"Donny"}));
     EXPECT_GT(Habitat(s[0], 0)["incomeRate"].get<double>(), 0.0);
     EXPECT_EQ(s[0]["environment"], "NONE") << "no run is laid";
 }
@@ -177,7 +177,7 @@ std::pair<double, double> OnScreen(double x, double y, double z) {
 TEST_F(SanctuaryIntegrationTest, ATapOnAnAnimalZoomsOntoItAndOpensItsDetails) {
     // A player past the first-time greeting, whose panel would take the touches.
     Run({SetInt("FTUEPanel1Acknowledged", 1), Frames(40),
-         R"({"cmd":"find","object":"Sanctuary/Habitats/Savannah/CharacterHolder/Achiles"})"});
+         R"({"cmd":"find","object":"Sanctuary/Habitats/Savannah/CharacterHolder/Donny"})"});
     ASSERT_EQ(Found().size(), 1u);
     const json at = Found()[0]["position"];
     // The middle of its tap box, a unit above its feet.
@@ -192,7 +192,7 @@ TEST_F(SanctuaryIntegrationTest, ATapOnAnAnimalZoomsOntoItAndOpensItsDetails) {
     ASSERT_EQ(s.size(), 2u);
     EXPECT_EQ(s[0]["sanctuary"]["zoom"], 1.0);
     EXPECT_EQ(s[1]["sanctuary"]["zoom"], 1.5);
-    EXPECT_EQ(s[1]["sanctuary"]["focus"], "Achiles");
+    EXPECT_EQ(s[1]["sanctuary"]["focus"], "Donny");
     EXPECT_TRUE(Shows(s[1], "CharacterDetails"));
     EXPECT_FALSE(Shows(s[1], "MainMenu"));
 }

@@ -14,6 +14,14 @@ namespace {
 
 using nlohmann::json;
 
+// The part of a character's string keys that names it: its name without blanks.
+std::string KeyOf(const GameSkin& skin) {
+    std::string key;
+    for (char c : skin.name)
+        if (c != ' ') key += c;
+    return key;
+}
+
 json Record(const std::string& name) {
     return {{"name", name},
             {"nameLoc", "Char_Sol_Name"},
@@ -137,27 +145,48 @@ TEST_F(ShippedCatalogue, LoadsWithoutErrorsAndHoldsEveryNamedCharacter) {
     const EnumInfo& info = EnumInfoOf<LocIDs>();
     for (const auto& [member, value] : info.members) {
         if (member.rfind("Char_", 0) != 0 || member.size() < 10 || member.substr(member.size() - 5) != "_Name") continue;
-        std::string name = member.substr(5, member.size() - 10);
-        EXPECT_TRUE(names.count(name)) << "no record for " << name;
+        std::string key = member.substr(5, member.size() - 10);
+        bool found = false;
+        for (const auto& s : skins) found |= KeyOf(s) == key;
+        EXPECT_TRUE(found) << "no record for " << key;
     }
-    EXPECT_EQ(skins.size(), 80u);
-    for (const char* n : {SkinManager::kAlwaysOwned, SkinManager::kFirstCoinUnlock, SkinManager::kChallengeReward})
-        EXPECT_TRUE(names.count(n)) << n;
-    const GameSkin* reward = SkinCatalogue::Find(skins, SkinManager::kChallengeReward);
-    ASSERT_NE(reward, nullptr);
-    EXPECT_EQ(reward->rarity, RarityLevel::NON_UNLOCKABLE);
-    EXPECT_NE(SkinCatalogue::Find(skins, SkinManager::kFirstCoinUnlock)->rarity, RarityLevel::NON_UNLOCKABLE);
+    EXPECT_EQ(skins.size(), 83u);
+}
+
+// The characters the code looks up by name are real records that make the first minutes work:
+// the always-owned one is owned and played from the first start (index 0, which the stored
+// "LastCharacter" keys default to), the first coin purchase is a common animal any draw can
+// give, and the challenge reward is never drawn at random.
+TEST_F(ShippedCatalogue, EveryNameTheCodeLooksUpIsARealRecord) {
+    struct Named {
+        const char* name;
+        RarityLevel rarity;
+        bool initiallyUnlocked;
+    };
+    const Named named[] = {{SkinManager::kAlwaysOwned, RarityLevel::COMMON, true},
+                           {SkinManager::kFirstCoinUnlock, RarityLevel::COMMON, false},
+                           {SkinManager::kChallengeReward, RarityLevel::NON_UNLOCKABLE, false}};
+    for (const Named& n : named) {
+        const GameSkin* skin = SkinCatalogue::Find(skins, n.name);
+        ASSERT_NE(skin, nullptr) << n.name;
+        EXPECT_EQ(skin->rarity, n.rarity) << n.name;
+        EXPECT_EQ(skin->initiallyUnlocked, n.initiallyUnlocked) << n.name;
+        EXPECT_EQ(skin->levelModels.size(), 3u) << n.name;
+        for (LocIDs id : {skin->nameLoc, skin->animalType, skin->description})
+            EXPECT_NE(id, LocIDs::None) << n.name;
+    }
+    EXPECT_EQ(skins.front().name, SkinManager::kAlwaysOwned);
     int initially = 0;
     for (const auto& s : skins) initially += s.initiallyUnlocked;
-    EXPECT_GE(initially, 1);
+    EXPECT_EQ(initially, 1) << "one animal to start with";
 }
 
 TEST_F(ShippedCatalogue, StringsPointAtTheirOwnLinesOfTheTable) {
     const EnumInfo& info = EnumInfoOf<LocIDs>();
     for (const auto& s : skins) {
-        std::pair<LocIDs, std::string> refs[] = {{s.nameLoc, "Char_" + s.name + "_Name"},
-                                                  {s.animalType, "Char_" + s.name + "_Type"},
-                                                  {s.description, "Char_" + s.name + "_Description"}};
+        std::pair<LocIDs, std::string> refs[] = {{s.nameLoc, "Char_" + KeyOf(s) + "_Name"},
+                                                  {s.animalType, "Char_" + KeyOf(s) + "_Type"},
+                                                  {s.description, "Char_" + KeyOf(s) + "_Description"}};
         for (const auto& [id, key] : refs) {
             int line = static_cast<int>(id);
             ASSERT_GE(line, 1) << s.name;

@@ -12,7 +12,7 @@ class SkinManagerTest : public ProgressionFixture {
 protected:
     void SetUp() override {
         ProgressionFixture::SetUp();
-        for (const char* n : {"Achiles", "Sol", "Amber", "Sol"}) catalogue.push_back(Skin(n, static_cast<int>(catalogue.size())));
+        for (const char* n : {"Donny", "Sol", "Amber", "Sol"}) catalogue.push_back(Skin(n, static_cast<int>(catalogue.size())));
         catalogue[1].rarity = RarityLevel::RARE;
         catalogue[1].environmentFoundIn = Environments::ARCTIC;
         hooks.catalogue = &catalogue;
@@ -75,11 +75,11 @@ TEST_F(SkinManagerTest, LoadingSkipsBlankEntriesKeepsOrderAndGrantsTheAlwaysOwne
         const char* stored;
         std::vector<std::string> list;
     } cases[] = {
-        {"Sol", {"Sol", "Achiles"}},
-        {"Amber++Sol+++", {"Amber", "Sol", "Achiles"}},
-        {"+Sol+ +Sol+Amber", {"Sol", "Amber", "Achiles"}},
-        {"Achiles+Sol", {"Achiles", "Sol"}},
-        {"+", {"Achiles"}},
+        {"Sol", {"Sol", "Donny"}},
+        {"Amber++Sol+++", {"Amber", "Sol", "Donny"}},
+        {"+Sol+ +Sol+Amber", {"Sol", "Amber", "Donny"}},
+        {"Donny+Sol", {"Donny", "Sol"}},
+        {"+", {"Donny"}},
     };
     for (const auto& c : cases) {
         SkinManager::Forget();
@@ -101,11 +101,11 @@ TEST_F(SkinManagerTest, NothingOwnedMeansNoGrantAndATryAgainLater) {
 
     Prefs::SetString("Players", "Amber");
     SkinManager::LoadOwnedList();
-    EXPECT_EQ(SkinManager::unlockedCharacters, (std::vector<std::string>{"Amber", "Achiles"}));
+    EXPECT_EQ(SkinManager::unlockedCharacters, (std::vector<std::string>{"Amber", "Donny"}));
     // Once loaded, later changes of the store are not read again in this process.
     Prefs::SetString("Players", "Sol");
     SkinManager::LoadOwnedList();
-    EXPECT_EQ(SkinManager::unlockedCharacters, (std::vector<std::string>{"Amber", "Achiles"}));
+    EXPECT_EQ(SkinManager::unlockedCharacters, (std::vector<std::string>{"Amber", "Donny"}));
 }
 
 TEST_F(SkinManagerTest, TheNamedCharactersAreNotOwnedWithoutACatalogue) {
@@ -126,7 +126,7 @@ TEST_F(SkinManagerTest, ASecondManagerRemovesItselfAndTheFirstLoads) {
         scene.Frame(1.0f / 60.0f);
         EXPECT_EQ(SkinManager::instance, first);
         EXPECT_EQ(b->GetComponent<SkinManager>(), nullptr);
-        EXPECT_EQ(SkinManager::unlockedCharacters, (std::vector<std::string>{"Sol", "Achiles"}));
+        EXPECT_EQ(SkinManager::unlockedCharacters, (std::vector<std::string>{"Sol", "Donny"}));
     }
     EXPECT_EQ(SkinManager::instance, nullptr);
 }
