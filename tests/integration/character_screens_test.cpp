@@ -122,6 +122,8 @@ TEST_F(CharacterScreensTest, ALockedChallengeOnlyAnimalOffersChallengeMode) {
 TEST_F(CharacterScreensTest, TappingAnAnimalShowsItsDetailsAndGrowingItSwapsItsModelInPlace) {
     LiveGame game({"--seed", "4", "--data-dir", (dir.path() / "save").string()});
     ASSERT_TRUE(game.Send(SetInt("FoodEatenDonny", 10))["ok"].get<bool>());
+    // Past the first-time greeting, whose panel would take the tap.
+    ASSERT_TRUE(game.Send(SetInt("FTUEPanel1Acknowledged", 1))["ok"].get<bool>());
     game.Send(kSettle);
     const json where = game.Send(R"({"cmd":"animal","name":"Donny"})");
     ASSERT_TRUE(where.value("ok", false)) << where.dump();
