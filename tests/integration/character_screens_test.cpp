@@ -36,7 +36,8 @@ protected:
     std::vector<json> answers, states, prefs;
 
     void Run(const std::vector<std::string>& script) {
-        std::string text;
+        // Past the first-time greeting, whose panel takes the touches on a fresh start.
+        std::string text = SetInt("FTUEPanel1Acknowledged", 1) + "\n";
         for (const auto& l : script) text += l + "\n";
         GameRun run = RunGame(dir, "--headless --seed 4 --data-dir " + (dir.path() / "save").string(), text);
         ASSERT_EQ(run.status, 0) << run.err;
@@ -44,7 +45,7 @@ protected:
         for (const json& a : answers) {
             EXPECT_TRUE(a.value("ok", false)) << a.dump();
             if (a.contains("panels")) states.push_back(a);
-            if (a.contains("key")) prefs.push_back(a);
+            if (a.contains("key") && a["key"] != "FTUEPanel1Acknowledged") prefs.push_back(a);
         }
     }
 };
@@ -121,6 +122,7 @@ TEST_F(CharacterScreensTest, ALockedChallengeOnlyAnimalOffersChallengeMode) {
 // the food is spent, he is a year older, and the habitat shows the grown model in his place.
 TEST_F(CharacterScreensTest, TappingAnAnimalShowsItsDetailsAndGrowingItSwapsItsModelInPlace) {
     LiveGame game({"--seed", "4", "--data-dir", (dir.path() / "save").string()});
+    ASSERT_TRUE(game.Send(SetInt("FTUEPanel1Acknowledged", 1))["ok"].get<bool>());
     ASSERT_TRUE(game.Send(SetInt("FoodEatenDonny", 10))["ok"].get<bool>());
 <<<<<<< HEAD
     // Past the first-time greeting, whose panel would take the tap.
