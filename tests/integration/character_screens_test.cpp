@@ -124,11 +124,6 @@ TEST_F(CharacterScreensTest, TappingAnAnimalShowsItsDetailsAndGrowingItSwapsItsM
     LiveGame game({"--seed", "4", "--data-dir", (dir.path() / "save").string()});
     ASSERT_TRUE(game.Send(SetInt("FTUEPanel1Acknowledged", 1))["ok"].get<bool>());
     ASSERT_TRUE(game.Send(SetInt("FoodEatenDonny", 10))["ok"].get<bool>());
-<<<<<<< HEAD
-    // Past the first-time greeting, whose panel would take the tap.
-    ASSERT_TRUE(game.Send(SetInt("FTUEPanel1Acknowledged", 1))["ok"].get<bool>());
-=======
->>>>>>> 5bdb9bf (Character screens: the animal carousel (drag or step, odd and even rows, the pair's first or second place, equip, challenge-only and legendary states, NEW! badge cleared by a visit), the details panel for a tapped sanctuary animal, the level-up popup that grows an animal and swaps its model in place, the habitat-upgrade and buy-character popups, the reward close; Donny (the first animal, played from the first run), Suki (the first coin purchase) and the Christmas Elves (challenge-only) in the catalogue with models at three ages and texts in 13 languages; harness state carousel and command animal; unit tables and integration tests)
     game.Send(kSettle);
     const json where = game.Send(R"({"cmd":"animal","name":"Donny"})");
     ASSERT_TRUE(where.value("ok", false)) << where.dump();
