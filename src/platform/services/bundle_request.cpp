@@ -174,23 +174,21 @@ std::shared_ptr<BundleRequest> BundleRequest::Bundle(std::string url, std::strin
         request->finished_ = false;
         request->error_.clear();
     }
-    request->transfer_ = std::make_shared<Transfer>();
-    std::thread([t = request->transfer_, u = request->url_] {
-        std::string bytes, error;
-        Fetch(u, bytes, error);
-        std::lock_guard lock(t->mutex);
-        t->bytes = std::move(bytes);
-        t->error = std::move(error);
-        t->done = true;
-    }).detach();
+    request->StartTransfer();
     return request;
 }
 
 std::shared_ptr<BundleRequest> BundleRequest::Raw(std::string url) {
     auto request = std::shared_ptr<BundleRequest>(new BundleRequest());
     request->url_ = std::move(url);
-    request->transfer_ = std::make_shared<Transfer>();
-    std::thread([t = request->transfer_, u = request->url_] {
+    request->StartTransfer();
+    return request;
+}
+
+// The download runs on its own thread and leaves its result in the shared transfer for the main thread.
+void BundleRequest::StartTransfer() {
+    transfer_ = std::make_shared<Transfer>();
+    std::thread([t = transfer_, u = url_] {
         std::string bytes, error;
         Fetch(u, bytes, error);
         std::lock_guard lock(t->mutex);
@@ -198,7 +196,6 @@ std::shared_ptr<BundleRequest> BundleRequest::Raw(std::string url) {
         t->error = std::move(error);
         t->done = true;
     }).detach();
-    return request;
 }
 
 BundleRequest::~BundleRequest() = default;

@@ -67,6 +67,7 @@ private:
         std::string bytes, error;
     };
     void Finish();
+    void StartTransfer();
 
     std::string url_, name_;
     std::optional<int> version_;
